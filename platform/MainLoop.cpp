@@ -1,0 +1,325 @@
+// Event queue ordered by (time, serial): events due at the same moment run in the order they were
+// made, which is what makes a seeded match repeat exactly.
+#include "platform/MainLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <map>
+#include <queue>
+#include <unordered_map>
+
+#include "platform/Node.h"
+
+namespace tav {
+
+namespace {
+constexpr double kEpsilon = 1e-9;
+
+enum class EventKind : uint8_t { Call, Resume, TweenEnd };
+
+struct Event {
+  double time;
+  uint64_t serial;
+  EventKind kind;
+  uint64_t id;
+};
+
+struct Later {
+  bool operator()(const Event& a, const Event& b) const {
+    return a.time > b.time || (a.time == b.time && a.serial > b.serial);
+  }
+};
+
+struct CallRec {
+  std::function<void()> fn;
+  OwnerKey owner;
+};
+
+struct SeqRec {
+  Sequence::Handle handle;
+  OwnerKey owner;
+  bool cancelled = false;
+};
+
+struct TweenRec {
+  Node* node;
+  TweenKind kind;
+  Vector3 from, to;
+  double start, duration;
+  Ease ease;
+  std::function<void()> done;
+};
+}  // namespace
+
+struct MainLoop::Impl {
+  std::priority_queue<Event, std::vector<Event>, Later> queue;
+  std::unordered_map<uint64_t, CallRec> calls;
+  std::unordered_map<uint64_t, SeqRec> seqs;
+  std::map<uint64_t, TweenRec> tweens;
+  std::vector<uint64_t> running;  // sequences being resumed, innermost last
+  uint64_t nextId = 1;
+  uint64_t nextSerial = 1;
+
+  std::mutex postMutex;
+  std::condition_variable postCv;
+  std::vector<std::function<void()>> posted;
+
+  void Push(double time, EventKind kind, uint64_t id) {
+    queue.push(Event{time, nextSerial++, kind, id});
+  }
+  bool Live(const Event& e) const {
+    switch (e.kind) {
+      case EventKind::Call: return calls.count(e.id) != 0;
+      case EventKind::Resume: {
+        auto it = seqs.find(e.id);
+        return it != seqs.end() && !it->second.cancelled;
+      }
+      case EventKind::TweenEnd: return tweens.count(e.id) != 0;
+    }
+    return false;
+  }
+  void PruneTop() {
+    while (!queue.empty() && !Live(queue.top())) queue.pop();
+  }
+  bool IsRunningNow(uint64_t id) const {
+    return std::find(running.begin(), running.end(), id) != running.end();
+  }
+};
+
+void Wait::await_suspend(Sequence::Handle h) const {
+  h.promise().loop->ScheduleResume(h.promise().id, seconds);
+}
+
+MainLoop::MainLoop() : impl_(std::make_unique<Impl>()) {}
+
+MainLoop::~MainLoop() {
+  for (auto& [id, rec] : impl_->seqs)
+    if (rec.handle) rec.handle.destroy();
+}
+
+uint64_t MainLoop::Delay(double seconds, std::function<void()> fn, OwnerKey owner) {
+  const uint64_t id = impl_->nextId++;
+  impl_->calls.emplace(id, CallRec{std::move(fn), owner});
+  impl_->Push(now_ + std::max(0.0, seconds), EventKind::Call, id);
+  return id;
+}
+
+bool MainLoop::Cancel(uint64_t callId) { return impl_->calls.erase(callId) != 0; }
+
+void MainLoop::CancelAll(OwnerKey owner) {
+  std::erase_if(impl_->calls, [&](auto& kv) { return kv.second.owner == owner; });
+}
+
+bool MainLoop::IsPending(uint64_t callId) const { return impl_->calls.count(callId) != 0; }
+
+uint64_t MainLoop::Start(OwnerKey owner, Sequence sequence) {
+  Sequence::Handle h = sequence.Release();
+  if (!h) return 0;
+  const uint64_t id = impl_->nextId++;
+  h.promise().loop = this;
+  h.promise().id = id;
+  impl_->seqs.emplace(id, SeqRec{h, owner});
+  impl_->running.push_back(id);
+  h.resume();
+  impl_->running.pop_back();
+  auto it = impl_->seqs.find(id);
+  if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
+    h.destroy();
+    impl_->seqs.erase(it);
+    return 0;
+  }
+  return id;
+}
+
+void MainLoop::Stop(uint64_t sequenceId) {
+  auto it = impl_->seqs.find(sequenceId);
+  if (it == impl_->seqs.end()) return;
+  if (impl_->IsRunningNow(sequenceId)) {
+    it->second.cancelled = true;  // destroyed once it has suspended
+    return;
+  }
+  it->second.handle.destroy();
+  impl_->seqs.erase(it);
+}
+
+void MainLoop::StopAll(OwnerKey owner) {
+  std::vector<uint64_t> ids;
+  for (auto& [id, rec] : impl_->seqs)
+    if (rec.owner == owner) ids.push_back(id);
+  for (uint64_t id : ids) Stop(id);
+}
+
+bool MainLoop::IsRunning(uint64_t sequenceId) const {
+  auto it = impl_->seqs.find(sequenceId);
+  return it != impl_->seqs.end() && !it->second.cancelled;
+}
+
+int MainLoop::RunningCount(OwnerKey owner) const {
+  int n = 0;
+  for (auto& [id, rec] : impl_->seqs) n += (rec.owner == owner && !rec.cancelled) ? 1 : 0;
+  return n;
+}
+
+void MainLoop::ScheduleResume(uint64_t sequenceId, double seconds) {
+  auto it = impl_->seqs.find(sequenceId);
+  if (it == impl_->seqs.end() || it->second.cancelled) return;
+  impl_->Push(now_ + std::max(0.0, seconds), EventKind::Resume, sequenceId);
+}
+
+static Vector3 ReadValue(const Node* node, TweenKind kind) {
+  switch (kind) {
+    case TweenKind::Scale: return node->localScale;
+    default: return node->localPosition;
+  }
+}
+
+static void WriteValue(Node* node, TweenKind kind, const Vector3& v) {
+  switch (kind) {
+    case TweenKind::Scale: node->localScale = v; break;
+    case TweenKind::LocalX: node->localPosition.x = v.x; break;
+    case TweenKind::LocalPosition: node->localPosition = v; break;
+  }
+}
+
+uint64_t MainLoop::TweenTo(Node* node, TweenKind kind, Vector3 to, double seconds, Ease ease,
+                           std::function<void()> onComplete) {
+  if (!node) return 0;
+  const uint64_t id = impl_->nextId++;
+  impl_->tweens.emplace(id, TweenRec{node, kind, ReadValue(node, kind), to, now_,
+                                     std::max(0.0, seconds), ease, std::move(onComplete)});
+  impl_->Push(now_ + std::max(0.0, seconds), EventKind::TweenEnd, id);
+  return id;
+}
+
+void MainLoop::KillTweens(const Node* node) {
+  std::erase_if(impl_->tweens, [&](auto& kv) { return kv.second.node == node; });
+}
+
+int MainLoop::ActiveTweens() const { return static_cast<int>(impl_->tweens.size()); }
+
+void MainLoop::UpdateTweens() {
+  for (auto& [id, t] : impl_->tweens) {
+    const float frac = t.duration > 0 ? static_cast<float>((now_ - t.start) / t.duration) : 1.f;
+    const float k = Evaluate(t.ease, std::min(frac, 1.f));
+    WriteValue(t.node, t.kind, Lerp(t.from, t.to, k));
+  }
+}
+
+void MainLoop::Post(std::function<void()> fn) {
+  {
+    std::lock_guard lock(impl_->postMutex);
+    impl_->posted.push_back(std::move(fn));
+  }
+  impl_->postCv.notify_all();
+}
+
+bool MainLoop::RunPosted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(impl_->postMutex);
+    work.swap(impl_->posted);
+  }
+  for (auto& fn : work) {
+    fn();
+    Settle();
+  }
+  return !work.empty();
+}
+
+bool MainLoop::WaitForPosted(double maxSeconds) {
+  {
+    std::unique_lock lock(impl_->postMutex);
+    impl_->postCv.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                           [&] { return !impl_->posted.empty(); });
+  }
+  return RunPosted();
+}
+
+bool MainLoop::RunEventsUntil(double target, uint64_t serialLimit) {
+  bool ran = false;
+  for (;;) {
+    impl_->PruneTop();
+    if (impl_->queue.empty()) break;
+    const Event e = impl_->queue.top();
+    if (e.time > target + kEpsilon || e.serial >= serialLimit) break;
+    impl_->queue.pop();
+    now_ = std::max(now_, e.time);
+    ran = true;
+    switch (e.kind) {
+      case EventKind::Call: {
+        auto it = impl_->calls.find(e.id);
+        auto fn = std::move(it->second.fn);
+        impl_->calls.erase(it);
+        fn();
+        break;
+      }
+      case EventKind::Resume: {
+        auto it = impl_->seqs.find(e.id);
+        Sequence::Handle h = it->second.handle;
+        impl_->running.push_back(e.id);
+        h.resume();
+        impl_->running.pop_back();
+        it = impl_->seqs.find(e.id);
+        if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
+          h.destroy();
+          impl_->seqs.erase(it);
+        }
+        break;
+      }
+      case EventKind::TweenEnd: {
+        auto it = impl_->tweens.find(e.id);
+        WriteValue(it->second.node, it->second.kind, it->second.to);
+        auto done = std::move(it->second.done);
+        impl_->tweens.erase(it);
+        if (done) done();
+        break;
+      }
+    }
+    Settle();
+  }
+  return ran;
+}
+
+void MainLoop::Advance(double seconds) {
+  RunPosted();
+  const double target = now_ + std::max(0.0, seconds);
+  RunEventsUntil(target, std::numeric_limits<uint64_t>::max());
+  now_ = std::max(now_, target);
+}
+
+bool MainLoop::RunNextEvent() {
+  RunPosted();
+  impl_->PruneTop();
+  if (impl_->queue.empty()) return false;
+  const Event e = impl_->queue.top();
+  return RunEventsUntil(e.time, e.serial + 1);
+}
+
+bool MainLoop::HasEvents() const {
+  impl_->PruneTop();
+  return !impl_->queue.empty();
+}
+
+double MainLoop::NextEventTime() const {
+  impl_->PruneTop();
+  return impl_->queue.empty() ? std::numeric_limits<double>::infinity() : impl_->queue.top().time;
+}
+
+void MainLoop::Frame(double dt) {
+  RunPosted();
+  const double target = now_ + std::max(0.0, dt);
+  // Events made during this frame for "now" wait for the next frame, so a sequence that waits 0 s
+  // in a loop cannot hold a frame for ever.
+  RunEventsUntil(target, impl_->nextSerial);
+  now_ = std::max(now_, target);
+  UpdateTweens();
+  if (frameHook_) frameHook_(dt);
+  Settle();
+}
+
+void MainLoop::Settle() {
+  if (settleHook_) settleHook_();
+}
+
+}  // namespace tav

@@ -1,0 +1,145 @@
+// Node hierarchy, activity and transforms.
+#include "platform/Node.h"
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace tav {
+
+Scene& Component::GetScene() const { return *node->GetScene(); }
+Platform& Component::P() const { return node->GetScene()->platform; }
+
+Node::Node(std::string n) : name(std::move(n)) {}
+Node::~Node() = default;
+
+Node* Node::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+int Node::SiblingIndex() const {
+  if (!parent_) return 0;
+  for (int i = 0; i < parent_->ChildCount(); ++i)
+    if (parent_->children_[static_cast<size_t>(i)].get() == this) return i;
+  return -1;
+}
+
+Node* Node::FindChild(std::string_view childName) const {
+  for (auto& c : children_)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* cur = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    cur = cur->FindChild(part);
+    if (!cur) return nullptr;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Node*>(cur);
+}
+
+Node* Node::AddChild(std::string childName) { return AddChild(std::make_unique<Node>(std::move(childName))); }
+
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+  Node* raw = child.get();
+  raw->parent_ = this;
+  children_.push_back(std::move(child));
+  raw->SetSceneRecursive(scene_);
+  if (scene_ && scene_->Started() && raw->ActiveInHierarchy()) scene_->NotifyActivity(raw, true);
+  return raw;
+}
+
+void Node::SetSceneRecursive(Scene* s) {
+  scene_ = s;
+  for (auto& c : children_) c->SetSceneRecursive(s);
+}
+
+void Node::SetParent(Node* newParent, bool keepWorld) {
+  if (!parent_ || newParent == parent_ || !newParent) return;
+  for (const Node* p = newParent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  const Vector3 world = WorldPosition();
+  const bool wasActive = ActiveInHierarchy();
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = newParent;
+  newParent->children_.push_back(std::move(self));
+  SetSceneRecursive(newParent->scene_);
+  if (keepWorld) SetWorldPosition(world);
+  const bool isActive = ActiveInHierarchy();
+  if (scene_ && scene_->Started() && wasActive != isActive) scene_->NotifyActivity(this, isActive);
+}
+
+bool Node::ActiveInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return !destroyed_;
+}
+
+void Node::SetActive(bool on) {
+  if (active_ == on) return;
+  const bool wasActive = ActiveInHierarchy();
+  active_ = on;
+  const bool isActive = ActiveInHierarchy();
+  if (scene_) {
+    ++scene_->changeCounter;
+    if (scene_->Started() && wasActive != isActive) scene_->NotifyActivity(this, isActive);
+  }
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+  c->node = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (scene_ && scene_->Started() && ActiveInHierarchy()) {
+    raw->created_ = true;
+    raw->OnCreated();
+    if (!raw->node || destroyed_ || !ActiveInHierarchy()) return;
+    raw->enabled_ = true;
+    raw->OnEnabled();
+    if (!raw->firstEnabled_ && raw->enabled_) {
+      raw->firstEnabled_ = true;
+      raw->OnFirstEnabled();
+    }
+  }
+}
+
+Affine Node::LocalTransform() const {
+  return Affine::Translate(localPosition.x, localPosition.y) * Affine::Rotate(localTurn) *
+         Affine::Scale(localScale.x, localScale.y);
+}
+
+Affine Node::WorldTransform() const {
+  Affine m = LocalTransform();
+  for (const Node* p = parent_; p; p = p->parent_) m = p->LocalTransform() * m;
+  return m;
+}
+
+Vector3 Node::WorldPosition() const {
+  const Affine m = parent_ ? parent_->WorldTransform() : Affine{};
+  const Vector2 p = m.Apply(localPosition.x, localPosition.y);
+  return {p.x, p.y, localPosition.z};
+}
+
+void Node::SetWorldPosition(const Vector3& p) {
+  const Affine inv = parent_ ? parent_->WorldTransform().Inverse() : Affine{};
+  const Vector2 l = inv.Apply(p.x, p.y);
+  localPosition = {l.x, l.y, p.z};
+}
+
+std::string Node::Path() const {
+  std::string out = name;
+  for (const Node* p = parent_; p && p->parent_; p = p->parent_) out = p->name + "/" + out;
+  return out;
+}
+
+}  // namespace tav

@@ -1,0 +1,143 @@
+// Scene nodes and components.
+// A node has a name, a tag, an own active flag, a parent and ordered children, and a local position,
+// turn (degrees about the axis perpendicular to the screen) and scale. Components attach behaviour or
+// plain presentation data to a node and hear of its life through hooks:
+//   OnCreated       once, when the component first becomes live (its node active in a started scene)
+//   OnEnabled       each time it becomes active in the hierarchy
+//   OnFirstEnabled  once, after the first OnEnabled (at scene start: after every OnCreated)
+//   OnDisabled      each time it stops being active in the hierarchy, and before it is destroyed
+//   Update(dt)      each frame while active, for components that set wantsUpdate
+// Disabling a component stops its timed sequences, as hiding a node ends the animations it runs.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace tav {
+
+class Node;
+class Scene;
+struct Platform;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnFirstEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void Update(double /*dt*/) {}
+  // A copy for a node made from a template. Copies must not keep pointers into the template: a
+  // component that refers to other nodes looks them up again in OnCreated.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+  Node* node = nullptr;
+  bool wantsUpdate = false;
+
+  Scene& GetScene() const;
+  Platform& P() const;
+  bool IsCreated() const { return created_; }
+  bool IsEnabledNow() const { return enabled_; }
+
+ private:
+  friend class Node;
+  friend class Scene;
+  bool created_ = false;
+  bool firstEnabled_ = false;
+  bool enabled_ = false;
+};
+
+// Base for components that copy themselves by their copy constructor.
+template <class T>
+class ComponentOf : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    auto copy = std::make_unique<T>(static_cast<const T&>(*this));
+    return copy;
+  }
+};
+
+class Node {
+ public:
+  explicit Node(std::string name = {});
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  std::string name;
+  std::string tag;
+  Vector3 localPosition{0, 0, 0};
+  float localTurn = 0;  // degrees, positive anticlockwise on screen
+  Vector3 localScale{1, 1, 1};
+
+  // Hierarchy.
+  Node* Parent() const { return parent_; }
+  Scene* GetScene() const { return scene_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Node* Child(int index) const;
+  const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+  int SiblingIndex() const;
+  // Child by name, or a path of names separated by '/'; the first match at each level.
+  Node* Find(std::string_view path) const;
+  Node* FindChild(std::string_view childName) const;
+  Node* AddChild(std::string childName);
+  Node* AddChild(std::unique_ptr<Node> child);
+  // Moves this node under another parent; with keepWorld its world position stays where it was.
+  void SetParent(Node* newParent, bool keepWorld = false);
+
+  // Activity.
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool on);
+
+  // Components.
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Transforms in the units of the scene's world (board units); canvases keep their own pixel space.
+  Affine LocalTransform() const;
+  Affine WorldTransform() const;
+  Vector3 WorldPosition() const;
+  void SetWorldPosition(const Vector3& p);
+
+  bool IsDestroyed() const { return destroyed_; }
+  std::string Path() const;  // names from the root, for messages
+
+ private:
+  friend class Scene;
+  void Attach(std::unique_ptr<Component> c);
+  void SetSceneRecursive(Scene* s);
+  void PropagateActivity(bool wasActive, bool isActive);
+
+  Node* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  bool active_ = true;
+  bool destroyed_ = false;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace tav

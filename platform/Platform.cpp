@@ -1,0 +1,14 @@
+// A platform with headless services; the desktop swaps in its own after construction.
+#include "platform/Platform.h"
+
+namespace tav {
+
+Platform::Platform(const PlatformOptions& options) : random(options.seed) {
+  log.SetSink(options.logSink);
+  settingsStore = std::make_unique<SettingsStore>(options.settingsPath, &log);
+  device = std::make_unique<HeadlessDevice>();
+  app = std::make_unique<HeadlessApp>();
+  audio = std::make_unique<HeadlessAudio>();
+}
+
+}  // namespace tav

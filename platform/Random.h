@@ -1,0 +1,36 @@
+// Seedable random source (xoshiro256**) with our own bounded draw, so the same seed gives the same
+// match on every standard library. Tests force the next integers it returns.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+#include "platform/Math.h"
+
+namespace tav {
+
+class Random {
+ public:
+  explicit Random(uint64_t seed = 0x7a5f0c11u) { Seed(seed); }
+  void Seed(uint64_t seed);
+
+  // Uniform integer in [minInclusive, maxExclusive); a forced value is returned first when queued.
+  int Range(int minInclusive, int maxExclusive);
+  // Uniform float in [minInclusive, maxInclusive].
+  float Range(float minInclusive, float maxInclusive);
+  float Value();  // [0, 1]
+  // Random colour with hue, saturation and brightness drawn uniformly from the given ranges.
+  Color ColorHSV(float hueMin, float hueMax, float satMin, float satMax, float valMin, float valMax);
+
+  // The next integer draws return these values, in order, before random draws resume.
+  void Force(std::initializer_list<int> values) { forced_.insert(forced_.end(), values); }
+  void ClearForced() { forced_.clear(); }
+  size_t ForcedLeft() const { return forced_.size(); }
+
+  uint64_t Next();
+
+ private:
+  uint64_t s_[4]{};
+  std::deque<int> forced_;
+};
+
+}  // namespace tav

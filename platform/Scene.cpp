@@ -1,0 +1,425 @@
+// Scene start, copies of templates, destruction, activity hooks, drawing order and hit testing.
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/Platform.h"
+#include "platform/Presentation.h"
+
+namespace tav {
+
+namespace {
+void LiveComponents(Node* n, std::vector<Component*>& out) {
+  if (!n->ActiveSelf()) return;
+  for (auto& c : n->Components()) out.push_back(c.get());
+  for (auto& ch : n->Children()) LiveComponents(ch.get(), out);
+}
+
+std::unique_ptr<Node> DeepCopy(const Node* src) {
+  auto copy = std::make_unique<Node>(src->name);
+  copy->tag = src->tag;
+  copy->localPosition = src->localPosition;
+  copy->localTurn = src->localTurn;
+  copy->localScale = src->localScale;
+  if (!src->ActiveSelf()) copy->SetActive(false);
+  for (auto& c : src->Components()) {
+    auto cc = c->Clone();
+    cc->node = copy.get();
+    // Attach without hooks: the copy is not in a scene yet.
+    const_cast<std::vector<std::unique_ptr<Component>>&>(copy->Components()).push_back(std::move(cc));
+  }
+  for (auto& ch : src->Children()) copy->AddChild(DeepCopy(ch.get()));
+  return copy;
+}
+}  // namespace
+
+Scene::Scene(Platform& p) : platform(p), root_(std::make_unique<Node>("Root")) {
+  root_->scene_ = this;
+  templates_ = root_->AddChild("Templates");
+  templates_->SetActive(false);
+  platform.loop.SetSettleHook([this] { CollectGarbage(); });
+  platform.loop.SetFrameHook([this](double dt) { Update(dt); });
+}
+
+Scene::~Scene() {
+  // Everything still enabled hears that it goes, so handlers on shared events are removed.
+  std::vector<Component*> live;
+  LiveComponents(root_.get(), live);
+  for (Component* c : live) {
+    if (c->enabled_) {
+      c->enabled_ = false;
+      c->OnDisabled();
+    }
+    platform.loop.StopAll(c);
+    platform.loop.CancelAll(c);
+  }
+  platform.loop.SetSettleHook({});
+  platform.loop.SetFrameHook({});
+  graveyard_.clear();
+  root_.reset();
+}
+
+void Scene::Start() {
+  if (started_) return;
+  started_ = true;
+  std::vector<Component*> live;
+  LiveComponents(root_.get(), live);
+  for (Component* c : live) {
+    if (c->created_) continue;
+    c->created_ = true;
+    c->OnCreated();
+  }
+  for (Component* c : live) {
+    if (!c->node || c->node->IsDestroyed() || !c->node->ActiveInHierarchy() || c->enabled_) continue;
+    c->enabled_ = true;
+    c->OnEnabled();
+  }
+  for (Component* c : live) {
+    if (!c->node || c->node->IsDestroyed() || !c->enabled_ || c->firstEnabled_) continue;
+    c->firstEnabled_ = true;
+    c->OnFirstEnabled();
+  }
+}
+
+void Scene::NotifyActivity(Node* node, bool active) {
+  // The node whose flag changed, then every descendant whose own flag is on.
+  std::vector<Node*> nodes;
+  std::vector<Node*> stack{node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    nodes.push_back(n);
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+      if ((*it)->active_) stack.push_back(it->get());
+  }
+  if (active) {
+    for (Node* n : nodes) {
+      std::vector<Component*> comps;
+      for (auto& c : n->components_) comps.push_back(c.get());
+      for (Component* c : comps) {
+        if (n->destroyed_ || !n->ActiveInHierarchy()) break;
+        if (!c->created_) {
+          c->created_ = true;
+          c->OnCreated();
+        }
+        if (!c->enabled_ && n->ActiveInHierarchy()) {
+          c->enabled_ = true;
+          c->OnEnabled();
+          if (!c->firstEnabled_ && c->enabled_) {
+            c->firstEnabled_ = true;
+            c->OnFirstEnabled();
+          }
+        }
+      }
+    }
+  } else {
+    for (Node* n : nodes) {
+      for (auto& c : n->components_) {
+        if (!c->enabled_) continue;
+        c->enabled_ = false;
+        c->OnDisabled();
+        platform.loop.StopAll(c.get());
+      }
+      if (focused_ && focused_->node == n) focused_ = nullptr;
+    }
+  }
+}
+
+Node* Scene::Instantiate(const Node* templ, Node* parent) {
+  if (!templ || !parent) return nullptr;
+  return parent->AddChild(DeepCopy(templ));
+}
+
+Node* Scene::Instantiate(const Node* templ, Node* parent, const Vector3& localPosition, float turn) {
+  if (!templ || !parent) return nullptr;
+  auto copy = DeepCopy(templ);
+  copy->localPosition = localPosition;
+  copy->localTurn = turn;
+  return parent->AddChild(std::move(copy));
+}
+
+void Scene::Destroy(Node* node) {
+  if (!node || node->destroyed_ || node == root_.get()) return;
+  std::vector<Node*> nodes;
+  std::vector<Node*> stack{node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    nodes.push_back(n);
+    for (auto& ch : n->children_) stack.push_back(ch.get());
+  }
+  for (Node* n : nodes) {
+    for (auto& c : n->components_) {
+      if (c->enabled_) {
+        c->enabled_ = false;
+        c->OnDisabled();
+      }
+      platform.loop.StopAll(c.get());
+      platform.loop.CancelAll(c.get());
+    }
+    platform.loop.KillTweens(n);
+    if (focused_ && focused_->node == n) focused_ = nullptr;
+    n->destroyed_ = true;
+  }
+  if (Node* p = node->parent_) {
+    auto& siblings = p->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == node; });
+    if (it != siblings.end()) {
+      graveyard_.push_back(std::move(*it));
+      siblings.erase(it);
+    }
+  }
+  ++changeCounter;
+}
+
+void Scene::CollectGarbage() {
+  if (graveyard_.empty()) return;
+  auto dead = std::move(graveyard_);
+  graveyard_.clear();
+  dead.clear();
+}
+
+static void CollectTagged(Node* n, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
+  if (n->tag == tag) {
+    out.push_back(n);
+    if (firstOnly) return;
+  }
+  for (auto& ch : n->Children()) {
+    CollectTagged(ch.get(), tag, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+Node* Scene::FindWithTag(std::string_view tag) const {
+  std::vector<Node*> out;
+  CollectTagged(root_.get(), tag, out, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<Node*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<Node*> out;
+  CollectTagged(root_.get(), tag, out, false);
+  return out;
+}
+
+void Scene::Update(double dt) {
+  std::vector<Component*> live;
+  LiveComponents(root_.get(), live);
+  for (Component* c : live)
+    if (c->wantsUpdate && c->enabled_ && c->node && !c->node->IsDestroyed()) c->Update(dt);
+  platform.input.EndFrame();
+}
+
+int Scene::LayerRank(std::string_view layer) {
+  int i = 0;
+  for (const char* l : kDrawLayers) {
+    if (layer == l) return i;
+    ++i;
+  }
+  return 2;  // "Default"
+}
+
+namespace {
+struct Walker {
+  const Scene& scene;
+  std::vector<std::tuple<int, int, int, int, DrawItem>> items;
+  int preorder = 0;
+
+  Vector2 ParentSize(const Node* n) {
+    const Node* p = n->Parent();
+    if (!p) return {Scene::kReferenceWidth, Scene::kReferenceHeight};
+    if (auto* r = p->GetComponent<RectAnchor>()) return r->size;
+    if (auto* c = p->GetComponent<Canvas>(); c && c->screenSpace)
+      return {Scene::kReferenceWidth, Scene::kReferenceHeight};
+    return {0, 0};
+  }
+
+  Affine CanvasLocal(const Node* n) {
+    Affine m = n->LocalTransform();
+    if (auto* r = n->GetComponent<RectAnchor>()) {
+      const Vector2 ps = ParentSize(n);
+      m = Affine::Translate(r->anchor.x * ps.x, r->anchor.y * ps.y) * m;
+    }
+    return m;
+  }
+
+  // group: 0 world, 1 screen canvas. key1/key2 order within the group.
+  void Visit(Node* n, const Affine& parentScreen, bool inCanvas, bool screenCanvas, int canvasOrder,
+             float opacity) {
+    if (!n->ActiveSelf()) return;
+    Affine screen;
+    bool nowCanvas = inCanvas, nowScreen = screenCanvas;
+    int order = canvasOrder;
+    float op = opacity;
+    if (auto* c = n->GetComponent<Canvas>()) {
+      op *= c->opacity;
+      if (c->screenSpace) {
+        screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
+                 Affine::Scale(1, -1) * n->LocalTransform();
+        nowScreen = true;
+      } else {
+        screen = parentScreen * n->LocalTransform() *
+                 Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
+        nowScreen = false;
+      }
+      nowCanvas = true;
+      order = c->sortOrder;
+    } else if (inCanvas) {
+      screen = parentScreen * CanvasLocal(n);
+    } else {
+      screen = parentScreen * n->LocalTransform();
+    }
+    const int index = preorder++;
+    std::string_view nodeLayer = "Default";
+    int nodeOrder = 0;
+    if (auto* s = n->GetComponent<Sprite>()) {
+      nodeLayer = s->layer;
+      nodeOrder = s->order;
+    }
+    for (auto& comp : n->Components()) {
+      Component* c = comp.get();
+      std::string_view layer = nodeLayer;
+      int sortOrder = nodeOrder;
+      float itemOpacity = op;
+      if (auto* s = dynamic_cast<Sprite*>(c)) {
+        layer = s->layer;
+        sortOrder = s->order;
+      } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
+        if (!nowCanvas) layer = t->layer;
+      } else if (!dynamic_cast<TextInput*>(c) && !dynamic_cast<Button*>(c) &&
+                 !dynamic_cast<TapArea*>(c) && !dynamic_cast<ParticleEffect*>(c)) {
+        continue;
+      }
+      int group, k1, k2;
+      if (nowScreen) {
+        group = 1;
+        k1 = order;
+        k2 = 0;
+      } else if (nowCanvas) {
+        group = 0;
+        k1 = Scene::LayerRank("UI");
+        k2 = order;
+      } else {
+        group = 0;
+        k1 = Scene::LayerRank(layer);
+        k2 = sortOrder;
+      }
+      items.emplace_back(group, k1, k2, index, DrawItem{n, c, screen, itemOpacity});
+    }
+    for (auto& ch : n->Children()) Visit(ch.get(), screen, nowCanvas, nowScreen, order, op);
+  }
+};
+
+bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
+  const Vector2 local = screen.Inverse().Apply(point.x, point.y);
+  return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
+}
+}  // namespace
+
+Affine Scene::ScreenTransform(const Node* node) const {
+  std::vector<const Node*> chain;
+  for (const Node* n = node; n; n = n->Parent()) chain.push_back(n);
+  std::reverse(chain.begin(), chain.end());
+  const Affine view = Affine::Translate(viewOrigin.x, viewOrigin.y) * Affine::Scale(pixelsPerUnit, -pixelsPerUnit);
+  Walker w{*this, {}, 0};
+  Affine m = view;
+  bool inCanvas = false;
+  for (const Node* n : chain) {
+    if (n == root_.get()) {
+      m = view * n->LocalTransform();
+      continue;
+    }
+    if (auto* c = n->GetComponent<Canvas>()) {
+      if (c->screenSpace)
+        m = Affine::Translate(kReferenceWidth / 2, kReferenceHeight / 2) * Affine::Scale(1, -1) *
+            n->LocalTransform();
+      else
+        m = m * n->LocalTransform() * Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
+      inCanvas = true;
+    } else {
+      m = m * (inCanvas ? w.CanvasLocal(n) : n->LocalTransform());
+    }
+  }
+  return m;
+}
+
+std::vector<DrawItem> Scene::DrawList() const {
+  Walker w{*this, {}, 0};
+  const Affine view = Affine::Translate(viewOrigin.x, viewOrigin.y) * Affine::Scale(pixelsPerUnit, -pixelsPerUnit);
+  w.Visit(root_.get(), view, false, false, 0, 1.f);
+  std::stable_sort(w.items.begin(), w.items.end(), [](auto& a, auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a), std::get<3>(a)) <
+           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b), std::get<3>(b));
+  });
+  std::vector<DrawItem> out;
+  out.reserve(w.items.size());
+  for (auto& t : w.items) out.push_back(std::get<4>(t));
+  return out;
+}
+
+Node* Scene::HitTest(Vector2 point) const {
+  const auto list = DrawList();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Component* c = it->component;
+    if (auto* b = dynamic_cast<Button*>(c)) {
+      if (b->interactable && Contains(it->screen, b->size, point)) return it->node;
+    } else if (auto* t = dynamic_cast<TapArea*>(c)) {
+      if (t->enabled && Contains(it->screen, t->size, point)) return it->node;
+    } else if (auto* in = dynamic_cast<TextInput*>(c)) {
+      if (Contains(it->screen, in->size, point)) return it->node;
+    } else if (auto* s = dynamic_cast<Sprite*>(c)) {
+      if (s->blocksTaps && Contains(it->screen, s->size, point)) return it->node;
+    }
+  }
+  return nullptr;
+}
+
+Node* Scene::TapAt(Vector2 point) {
+  Node* hit = HitTest(point);
+  ++changeCounter;
+  if (!hit) {
+    focused_ = nullptr;
+    return nullptr;
+  }
+  if (auto* in = hit->GetComponent<TextInput>()) {
+    focused_ = in->interactable ? in : nullptr;
+  } else {
+    focused_ = nullptr;
+    if (auto* b = hit->GetComponent<Button>(); b && b->interactable) {
+      b->Click();
+    } else if (auto* t = hit->GetComponent<TapArea>(); t && t->enabled && t->onTap) {
+      auto fn = t->onTap;
+      fn();
+    }
+  }
+  CollectGarbage();
+  return hit;
+}
+
+Vector2 Scene::ScreenCentre(const Node* node) const {
+  return ScreenTransform(node).Apply(0, 0);
+}
+
+bool Scene::Tap(const Node* node) {
+  if (!node || !node->ActiveInHierarchy()) return false;
+  Node* hit = TapAt(ScreenCentre(node));
+  for (const Node* n = hit; n; n = n->Parent())
+    if (n == node) return true;
+  return false;
+}
+
+bool Scene::TypeText(std::string_view utf8) {
+  if (!focused_ || !focused_->interactable) return false;
+  ++changeCounter;
+  return focused_->Insert(utf8);
+}
+
+void Scene::Backspace() {
+  if (!focused_ || !focused_->interactable) return;
+  ++changeCounter;
+  focused_->Backspace();
+}
+
+}  // namespace tav

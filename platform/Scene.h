@@ -1,0 +1,97 @@
+// The scene: the node tree, its two-pass start, templates and copies, deferred destruction, tags,
+// the per-frame update, and hit testing of taps in reference pixels (480 x 854 portrait, origin at
+// the top left, y downward). World nodes (the board plane) are mapped to the screen by a view:
+// screen = origin + pixelsPerUnit * (x, -y). Nodes under a screen-space Canvas are in reference
+// pixels with the origin at the screen's centre and y upward.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Node.h"
+
+namespace tav {
+
+struct Platform;
+class TextInput;
+
+// One thing to draw or to hit, in the order it is drawn (later entries lie on top).
+struct DrawItem {
+  Node* node;
+  Component* component;  // Sprite, TextLabel, TextInput, Button, TapArea or ParticleEffect
+  Affine screen;         // local units of the node to reference pixels
+  float opacity;         // product of the canvas-group opacities above, times the item's own
+};
+
+class Scene {
+ public:
+  explicit Scene(Platform& platform);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Platform& platform;
+  Node* Root() const { return root_.get(); }
+  // Inactive holder of templates: its subtree is never live, copies are made from it.
+  Node* Templates() const { return templates_; }
+
+  // Two passes over the live tree: every OnCreated, then OnEnabled and OnFirstEnabled.
+  void Start();
+  bool Started() const { return started_; }
+
+  // A copy of a template (children and components included) under a parent, made live at once.
+  Node* Instantiate(const Node* templ, Node* parent);
+  Node* Instantiate(const Node* templ, Node* parent, const Vector3& localPosition, float turn);
+  // Detaches at once; freed when the loop settles.
+  void Destroy(Node* node);
+  void CollectGarbage();
+
+  Node* FindWithTag(std::string_view tag) const;
+  std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+  Node* Find(std::string_view path) const { return root_->Find(path); }
+
+  void Update(double dt);
+
+  // View of the board plane.
+  float pixelsPerUnit = 80.f;
+  Vector2 viewOrigin{240.f, 400.f};
+  static constexpr float kReferenceWidth = 480.f, kReferenceHeight = 854.f;
+
+  Affine ScreenTransform(const Node* node) const;
+  std::vector<DrawItem> DrawList() const;
+  static int LayerRank(std::string_view layer);
+
+  // Taps in reference pixels go to the topmost active button, tap area or text input under them;
+  // a sprite marked as a tap blocker swallows the tap. Returns the node that took it.
+  Node* TapAt(Vector2 point);
+  // Taps the centre of a node as a person would: the tap goes to whatever lies on top there.
+  // True when the node itself (or one of its children) took it.
+  bool Tap(const Node* node);
+  Vector2 ScreenCentre(const Node* node) const;
+  Node* HitTest(Vector2 point) const;
+
+  // Typing goes into the focused text input.
+  TextInput* FocusedInput() const { return focused_; }
+  void Focus(TextInput* input) { focused_ = input; }
+  bool TypeText(std::string_view utf8);
+  void Backspace();
+
+  // Bumped by every change that could alter what is drawn (activity, texts, pictures...) when
+  // reported; the desktop also redraws while tweens or sequences run.
+  uint64_t changeCounter = 0;
+
+ private:
+  friend class Node;
+  void MakeLive(Node* node);
+  void NotifyActivity(Node* node, bool active);
+
+  std::unique_ptr<Node> root_;
+  Node* templates_ = nullptr;
+  bool started_ = false;
+  std::vector<std::unique_ptr<Node>> graveyard_;
+  TextInput* focused_ = nullptr;
+};
+
+}  // namespace tav
