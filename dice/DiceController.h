@@ -1,0 +1,29 @@
+// One side's pair of dice, on the side node's child "Dices" (its second child), which also carries
+// the pair's tap area: the rolling animation that ends on the rolled faces, dimming a used die,
+// restoring both at the start of the side's turn. Children "Dice_1" and "Dice_2" hold the two dice.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Node.h"
+#include "platform/Presentation.h"
+#include "platform/Sequence.h"
+
+class DiceController : public tav::ComponentOf<DiceController> {
+ public:
+  std::array<tav::Sprite*, 2> dices{};
+  std::vector<std::string> diceAnimationSprites;  // rolling frames, shown in order on both dice
+  std::array<std::string, 6> normalDiceSprites;   // face for value v is entry v - 1
+  int32_t FIRST_DICE = -1;
+  int32_t SECOND_DICE = -1;
+
+  void OnCreated() override;
+  void OnTap();  // tap on the dice node: the roll
+  void PlayDiceAnimation(int32_t oneDiceValue, int32_t twoDiceValue);
+  tav::Sequence DiceAnimation(int32_t oneDiceValue, int32_t twoDiceValue);
+  void DiceSpriteSetForGameReset();
+  void IncreaseAlphaOfUsedDice();
+  void DecreaseAlphaOfUsedDice(int32_t diceValue);
+};

@@ -1,0 +1,39 @@
+// Lays out a match: turns the board picture for the chosen colour, colours every seat's dice
+// background, brings the sides into play in turn order with path, nest spots, finishing offsets,
+// name, colour and four tokens in the nest, then starts the turn cycle. Two developer aids lay
+// tiles on the squares.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Node.h"
+#include "platform/Presentation.h"
+#include "platform/Sequence.h"
+
+class BoardSetUP : public tav::ComponentOf<BoardSetUP> {
+ public:
+  static BoardSetUP* instance;
+  tav::Node* GreadPrifebRow = nullptr;
+  tav::Node* GreadPrifebColumn = nullptr;
+  tav::Node* tilesParent = nullptr;
+  static int32_t playerSize;
+  int32_t playerTokenColorValue = 0;
+  tav::Node* Board = nullptr;
+  tav::Node* playerTokenPrifeb = nullptr;
+  std::array<tav::Node*, 4> playerTokenParentTransform{};
+  std::array<std::string, 4> tokenColorTypeSprites;
+  std::array<std::string, 4> diceBgSprites;
+  std::array<tav::Sprite*, 4> playerDiceBgSpriteRenderer{};
+  std::vector<tav::TextInput*> playerNameListInPutFilds;
+
+  ~BoardSetUP() override;
+  void OnCreated() override;
+  void BoardRotate();
+  void GamePlaySetUp();
+  void GeneratePlayer();
+  void PlayerTokenGenerateWithColorSet(int32_t _playersize);
+  void GlobalCheck();
+  tav::Sequence PlayerCheck(std::vector<int32_t> squares);
+};
