@@ -1,26 +1,72 @@
 // Command line of the game: opens the desktop front end, or runs one of the headless commands.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "BuildSettings.h"
+#include "app/Commands.h"
 
 static void PrintHelp() {
-  std::cout << "tavolani " << tav::build::kVersion << " - a race board game for two to four sides\n"
-            << "usage: tavolani [--help] [--version]\n";
+  std::cout << "tavolani " << tav::build::kVersion << " - a race board game for two to four sides\n\n"
+            << "usage: tavolani [options] [command [command options]]\n\n"
+            << "commands:\n"
+            << "  (none)        open the game in a window\n"
+            << "  simulate      play whole matches headless: --matches N --sides 2|3|4 --mode cpu|local\n"
+            << "                --seed S [--check] [--trace FILE]\n"
+            << "  screenshot    render a screen offscreen: --out F.png --screen\n"
+            << "                menu|computer|local|match|winner|settings|rules\n"
+            << "  dev-grid      the board grid generator (a developers' layout aid)\n\n"
+            << "options:\n"
+            << "  --help, --version\n"
+            << "  --settings-file PATH     where settings are kept (also $TAVOLANI_SETTINGS)\n"
+            << "  --remote-config-url URL  remote configuration endpoint (also $TAVOLANI_REMOTE_CONFIG_URL)\n"
+            << "  --seed S                 seed of the random source\n";
 }
 
 int main(int argc, char** argv) {
+  CommandLine cl;
+  std::string command;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--version")) {
+    const std::string a = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "tavolani: " << name << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (command.empty() && (a == "--version")) {
       std::cout << "tavolani " << tav::build::kVersion << "\n";
       return 0;
     }
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+    if (command.empty() && (a == "--help" || a == "-h")) {
       PrintHelp();
       return 0;
     }
+    if (a == "--settings-file") {
+      cl.settingsFile = value("--settings-file");
+    } else if (a == "--remote-config-url") {
+      cl.remoteConfigUrl = value("--remote-config-url");
+    } else if (a == "--seed" && command != "simulate") {
+      cl.seed = std::strtoull(value("--seed").c_str(), nullptr, 10);
+    } else if (command.empty() && !a.empty() && a[0] != '-') {
+      command = a;
+    } else {
+      cl.args.push_back(a);
+    }
   }
-  PrintHelp();
-  return 0;
+  if (command == "simulate") return RunSimulate(cl);
+#ifdef TAV_HAVE_SDL
+  if (command.empty()) return RunPlay(cl);
+  if (command == "screenshot") return RunScreenshot(cl);
+  if (command == "dev-grid") return RunDevGrid(cl);
+#else
+  if (command.empty()) {
+    std::cout << "tavolani " << tav::build::kVersion << ": built without the desktop front end\n";
+    return 0;
+  }
+#endif
+  std::cerr << "tavolani: unknown command '" << command << "' (see tavolani --help)\n";
+  return 2;
 }

@@ -1,8 +1,10 @@
-// TokenController: placeholder until its owner lands the real implementation.
+// TokenController: placeholder definitions until the owner of this file lands the real ones.
 #include "board/TokenController.h"
 
-TokenController::TokenController(const TokenController& o) : tav::ComponentOf<TokenController>(o) {
-  wantsUpdate = true;
-}
+TokenController::TokenController(const TokenController& o) : tav::ComponentOf<TokenController>(o) { wantsUpdate = true; }
+
+void TokenController::SetTokenLayerToNormal() {}
+void TokenController::ClearTextOnToken() {}
+void TokenController::OnTap() {}
 void TokenController::OnCreated() {}
 void TokenController::Update(double) {}

@@ -97,6 +97,9 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t CheckMovebleDiceToKillOpponentToken(int32_t _playerIndex, int32_t stopindex_0, int32_t movebleDice);
   int32_t OppStartLocalPosFind(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
 
+  // The computer's branch of HighLight: choose one entry by its priorities and move it.
+  void ComputerChoice(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
+
   // Human move choice and turn cues.
   void HighLight(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
   void SetDiceValueTextOnToken(int32_t _playerId, int32_t _tokenId, const std::vector<int32_t>& _dice);
