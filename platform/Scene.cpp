@@ -52,11 +52,28 @@ Scene::~Scene() {
       c->enabled_ = false;
       c->OnDisabled();
     }
-    platform.loop.StopAll(c);
-    platform.loop.CancelAll(c);
+  }
+  // The loop outlives the scene: nothing may run on a node or component of it afterwards, hidden
+  // ones and those waiting to be freed included.
+  std::vector<Node*> all;
+  std::vector<Node*> stack{root_.get()};
+  for (auto& dead : graveyard_) stack.push_back(dead.get());
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    all.push_back(n);
+    for (auto& ch : n->children_) stack.push_back(ch.get());
+  }
+  for (Node* n : all) {
+    for (auto& c : n->components_) {
+      platform.loop.StopAll(c.get());
+      platform.loop.CancelAll(c.get());
+    }
+    platform.loop.KillTweens(n);
   }
   platform.loop.SetSettleHook({});
   platform.loop.SetFrameHook({});
+  focused_ = nullptr;
   graveyard_.clear();
   root_.reset();
 }
