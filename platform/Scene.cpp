@@ -339,6 +339,8 @@ struct Walker {
 };
 
 bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
+  // Something shrunk to nothing (a closed pop-up's body at scale 0) covers no point at all.
+  if (std::fabs(screen.a * screen.d - screen.b * screen.c) < 1e-12f) return false;
   const Vector2 local = screen.Inverse().Apply(point.x, point.y);
   return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
 }
