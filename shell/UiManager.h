@@ -78,6 +78,12 @@ class UiManager : public tav::ComponentOf<UiManager> {
   void InitiallizeInternetStatusChanged();
   void NetworkConnectivityChangedEvent(bool _isConnected);
 
+  // The connectivity handler as the plug-in bridge takes it; subscribing and unsubscribing both use
+  // {this, &UiManager::ConnectivityTrampoline}, so the two are the same subscription.
+  static void ConnectivityTrampoline(void* self, bool status) {
+    static_cast<UiManager*>(self)->NetworkConnectivityChangedEvent(status);
+  }
+
  private:
   bool subscribed_ = false;
 };
