@@ -74,6 +74,7 @@ class Match {
     setup->playerTokenColorValue = colour;
     setup->BoardRotate();
     game.Ctx().gamePlay->SetActive(true);
+    if (game.Ctx().mainMenu) game.Ctx().mainMenu->SetActive(false);  // as the start buttons do
   }
 
   PlayerController* Side(int i) const { return gm->Side(i); }
