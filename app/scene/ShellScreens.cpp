@@ -18,7 +18,8 @@ namespace {
 void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
   Node* menu = ctx.uiCanvas->AddChild("Main_Menu");
   ctx.mainMenu = menu;
-  Picture(menu, "Background", "menu_background", {480, 854}, {}, true);
+  // Not a tap blocker: nothing lies below the menu while it shows (the match screen is hidden).
+  Picture(menu, "Background", "menu_background", {480, 854});
   Picture(menu, "Logo", "logo", {360, 170}, {0, 265});
   Label(menu, "Tagline", "Four tokens each. Two dice. One way home.", 18, {440, 30}, {0, 160}, kPaper);
 
