@@ -74,7 +74,7 @@ void BuildShellScreens(SceneContext& ctx) {
   ui->Game_Rules_Panel = canvasNode->FindChild("Rules_Panel");
   ui->askForConfirmation = canvasNode->FindChild("Leave_Panel");
   ui->QuitPanelObject = canvasNode->FindChild("Quit_Panel");
-  ui->firePartical = canvasNode->FindChild("Fire_Partical");
+  ui->firePartical = ui->winnerPanel->FindChild("Fire_Partical");
   ui->winnerDots.clear();
   ui->yPos.clear();
   for (int i = 0; i < 4; ++i) {

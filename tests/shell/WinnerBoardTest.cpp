@@ -62,8 +62,8 @@ TEST(WinnerBoard, OpeningClosesTheStripWithAClickAndHidesTheMatchButtons) {
   EXPECT_FALSE(g.Shown(g.Manager().setting_game_play));
   EXPECT_FALSE(g.Match("Game_Play_Canvas/SettingButton")->ActiveSelf());
   EXPECT_FALSE(g.Match("Game_Play_Canvas/Back_Button")->ActiveSelf());
-  EXPECT_TRUE(g.UiShown("Fire_Partical"));
-  EXPECT_TRUE(g.Ui("Fire_Partical/Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
+  EXPECT_TRUE(g.Shown(g.Manager().firePartical));
+  EXPECT_TRUE(g.Manager().firePartical->FindChild("Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
   // The board's button is reachable over the match.
   g.TapUi("Winner_Panel/Home_Button");
   EXPECT_FALSE(g.UiShown("Winner_Panel"));
