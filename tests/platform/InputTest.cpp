@@ -143,6 +143,26 @@ TEST_F(TapFixture, AnchoredRectanglesSitAtTheirAnchor) {
   EXPECT_EQ(taps.size(), 2u);
 }
 
+TEST_F(TapFixture, AButtonThatClosesItsOwnPanelByDestroyingIt) {
+  Node* panel = canvas->AddChild("Panel");
+  Node* bg = panel->AddChild("BG");
+  Button* close = AddButton(bg, "Cencel", {0, 0, 0});
+  close->AddListener([&] { scene.Destroy(panel); });
+  scene.Start();
+  EXPECT_TRUE(scene.Tap(panel));  // the tap reached a child of the panel, which is gone by now
+  EXPECT_EQ(taps, (std::vector<std::string>{"Cencel"}));
+  EXPECT_EQ(canvas->ChildCount(), 0);
+  Node* hit = nullptr;
+  Node* again = canvas->AddChild("Again");
+  auto* b = again->AddComponent<Button>();
+  b->AddListener([&] { scene.Destroy(again); });
+  hit = scene.TapAt({240, 427});
+  EXPECT_EQ(hit, again);
+  EXPECT_TRUE(hit->IsDestroyed());  // still readable: freed when the loop settles
+  EXPECT_FALSE(hit->ActiveInHierarchy());
+  platform.loop.Advance(0);
+}
+
 TEST(ButtonListeners, PersistentStayRunTimeOnesCanBeRemoved) {
   Platform platform;
   Scene scene(platform);
