@@ -137,6 +137,16 @@ TEST_F(StoreFixture, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(StoreFixture, DamagedFileThatCannotBeSetAsideIsReportedSo) {
+  Write(file, "garbage\n");
+  fs::create_directories(file + ".corrupt/occupied");  // something in the way of the name
+  SettingsStore store(file, &log);
+  EXPECT_FALSE(store.HasKey("garbage"));
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_EQ(sink.Lines()[0].level, LogLevel::Error);
+  EXPECT_NE(sink.Lines()[0].text.find("could not be kept aside"), std::string::npos) << sink.Lines()[0].text;
+}
+
 TEST_F(StoreFixture, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
   SettingsStore store(file, &log);
   store.SetInt("Music", 1);
