@@ -114,6 +114,17 @@ TEST_F(TapFixture, ScreenCanvasLiesOverTheBoardAndDrawLayersOrderTheBoard) {
   EXPECT_EQ(scene.TapAt({240, 400})->name, "Centre");
   EXPECT_EQ(scene.TapAt({320, 400})->name, "Moving");
 
+  // Of two screen canvases the one with the higher sort order lies on top, wherever it stands.
+  menu->node->SetActive(true);
+  Node* overlay = scene.Root()->AddChild("AdCanvas");
+  overlay->AddComponent<Canvas>()->sortOrder = 10;
+  Button* closeAd = AddButton(overlay, "CloseAd", {0, 27, 0});
+  EXPECT_EQ(scene.TapAt({240, 400}), closeAd->node);
+  overlay->GetComponent<Canvas>()->sortOrder = -1;
+  EXPECT_EQ(scene.TapAt({240, 400}), menu->node);
+  overlay->SetActive(false);
+  menu->node->SetActive(false);
+
   // A board scaled to the screen maps taps through its scale.
   board->localScale = {2, 2, 1};
   EXPECT_EQ(scene.TapAt({400, 400})->name, "Moving");
