@@ -279,6 +279,10 @@ TEST(RandomSource, SeededForcedAndBounded) {
     EXPECT_GE(k, -3);
     EXPECT_LT(k, 2);
   }
+  for (int i = 0; i < 1000; ++i) {  // the widest range there is
+    const int k = r.Range(INT_MIN, INT_MAX);
+    EXPECT_LT(k, INT_MAX);
+  }
   const Color white = r.ColorHSV(0.3f, 0.3f, 0, 0, 1, 1);
   EXPECT_EQ(white, (Color{1, 1, 1, 1}));
   const Color red = r.ColorHSV(0, 0, 1, 1, 1, 1);
