@@ -100,17 +100,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   c->node = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (scene_ && scene_->Started() && ActiveInHierarchy()) {
-    raw->created_ = true;
-    raw->OnCreated();
-    if (!raw->node || destroyed_ || !ActiveInHierarchy()) return;
-    raw->enabled_ = true;
-    raw->OnEnabled();
-    if (!raw->firstEnabled_ && raw->enabled_) {
-      raw->firstEnabled_ = true;
-      raw->OnFirstEnabled();
-    }
-  }
+  if (scene_ && scene_->Started() && ActiveInHierarchy()) scene_->Activate({raw});
 }
 
 Affine Node::LocalTransform() const {

@@ -25,6 +25,14 @@ struct Platform;
 
 class Component {
  public:
+  Component() = default;
+  // A copy is a new component even when its original is live: it belongs to no node yet and its
+  // own hooks are still to come, so only the settings are copied, never the life state.
+  Component(const Component& o) : wantsUpdate(o.wantsUpdate) {}
+  Component& operator=(const Component& o) {
+    wantsUpdate = o.wantsUpdate;
+    return *this;
+  }
   virtual ~Component() = default;
   virtual void OnCreated() {}
   virtual void OnEnabled() {}

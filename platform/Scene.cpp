@@ -52,32 +52,69 @@ Scene::~Scene() {
       c->enabled_ = false;
       c->OnDisabled();
     }
-    platform.loop.StopAll(c);
-    platform.loop.CancelAll(c);
+  }
+  // The loop outlives the scene: nothing may run on a node or component of it afterwards, hidden
+  // ones and those waiting to be freed included.
+  std::vector<Node*> all;
+  std::vector<Node*> stack{root_.get()};
+  for (auto& dead : graveyard_) stack.push_back(dead.get());
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    all.push_back(n);
+    for (auto& ch : n->children_) stack.push_back(ch.get());
+  }
+  for (Node* n : all) {
+    for (auto& c : n->components_) {
+      platform.loop.StopAll(c.get());
+      platform.loop.CancelAll(c.get());
+    }
+    platform.loop.KillTweens(n);
   }
   platform.loop.SetSettleHook({});
   platform.loop.SetFrameHook({});
+  focused_ = nullptr;
   graveyard_.clear();
   root_.reset();
 }
 
+namespace {
+bool Live(const Component* c) { return c->node && !c->node->IsDestroyed() && c->node->ActiveInHierarchy(); }
+}  // namespace
+
 void Scene::Start() {
   if (started_) return;
   started_ = true;
+  // First pass: every OnCreated. Nodes made or shown on the way are only created now too, so no
+  // component's first-run step can run before another's OnCreated.
+  creating_ = true;
   std::vector<Component*> live;
   LiveComponents(root_.get(), live);
   for (Component* c : live) {
-    if (c->created_) continue;
+    if (c->created_ || !Live(c)) continue;
     c->created_ = true;
     c->OnCreated();
   }
-  for (Component* c : live) {
-    if (!c->node || c->node->IsDestroyed() || !c->node->ActiveInHierarchy() || c->enabled_) continue;
+  creating_ = false;
+  live.clear();
+  LiveComponents(root_.get(), live);
+  Activate(live);
+}
+
+void Scene::Activate(const std::vector<Component*>& comps) {
+  for (Component* c : comps) {
+    if (c->created_ || !Live(c)) continue;
+    c->created_ = true;
+    c->OnCreated();
+  }
+  if (creating_) return;  // the scene's start enables them after its first pass
+  for (Component* c : comps) {
+    if (c->enabled_ || !c->created_ || !Live(c)) continue;
     c->enabled_ = true;
     c->OnEnabled();
   }
-  for (Component* c : live) {
-    if (!c->node || c->node->IsDestroyed() || !c->enabled_ || c->firstEnabled_) continue;
+  for (Component* c : comps) {
+    if (!c->enabled_ || c->firstEnabled_ || !Live(c)) continue;
     c->firstEnabled_ = true;
     c->OnFirstEnabled();
   }
@@ -95,25 +132,12 @@ void Scene::NotifyActivity(Node* node, bool active) {
       if ((*it)->active_) stack.push_back(it->get());
   }
   if (active) {
-    for (Node* n : nodes) {
-      std::vector<Component*> comps;
+    // A subtree that comes to life hears its hooks as the scene's start does: all OnCreated, then
+    // all OnEnabled, then the first-run steps.
+    std::vector<Component*> comps;
+    for (Node* n : nodes)
       for (auto& c : n->components_) comps.push_back(c.get());
-      for (Component* c : comps) {
-        if (n->destroyed_ || !n->ActiveInHierarchy()) break;
-        if (!c->created_) {
-          c->created_ = true;
-          c->OnCreated();
-        }
-        if (!c->enabled_ && n->ActiveInHierarchy()) {
-          c->enabled_ = true;
-          c->OnEnabled();
-          if (!c->firstEnabled_ && c->enabled_) {
-            c->firstEnabled_ = true;
-            c->OnFirstEnabled();
-          }
-        }
-      }
-    }
+    Activate(comps);
   } else {
     for (Node* n : nodes) {
       for (auto& c : n->components_) {
@@ -181,7 +205,9 @@ void Scene::CollectGarbage() {
   dead.clear();
 }
 
+// Only nodes active in the hierarchy count, so templates and hidden nodes are never found.
 static void CollectTagged(Node* n, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
+  if (!n->ActiveSelf()) return;
   if (n->tag == tag) {
     out.push_back(n);
     if (firstOnly) return;
@@ -313,6 +339,8 @@ struct Walker {
 };
 
 bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
+  // Something shrunk to nothing (a closed pop-up's body at scale 0) covers no point at all.
+  if (std::fabs(screen.a * screen.d - screen.b * screen.c) < 1e-12f) return false;
   const Vector2 local = screen.Inverse().Apply(point.x, point.y);
   return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
 }

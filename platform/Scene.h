@@ -37,17 +37,21 @@ class Scene {
   // Inactive holder of templates: its subtree is never live, copies are made from it.
   Node* Templates() const { return templates_; }
 
-  // Two passes over the live tree: every OnCreated, then OnEnabled and OnFirstEnabled.
+  // Two passes over the live tree: every OnCreated (also of nodes made or shown meanwhile), then
+  // OnEnabled and OnFirstEnabled. A subtree that comes to life later (a copy, a node shown, a
+  // component added) hears its hooks in the same order: all OnCreated before any OnEnabled.
   void Start();
   bool Started() const { return started_; }
 
   // A copy of a template (children and components included) under a parent, made live at once.
+  // Any node may serve as the template; the copy's components are new and hear their own hooks.
   Node* Instantiate(const Node* templ, Node* parent);
   Node* Instantiate(const Node* templ, Node* parent, const Vector3& localPosition, float turn);
   // Detaches at once; freed when the loop settles.
   void Destroy(Node* node);
   void CollectGarbage();
 
+  // Live nodes only (active in the hierarchy): never a template or a hidden node.
   Node* FindWithTag(std::string_view tag) const;
   std::vector<Node*> FindAllWithTag(std::string_view tag) const;
   Node* Find(std::string_view path) const { return root_->Find(path); }
@@ -84,12 +88,13 @@ class Scene {
 
  private:
   friend class Node;
-  void MakeLive(Node* node);
   void NotifyActivity(Node* node, bool active);
+  void Activate(const std::vector<Component*>& comps);
 
   std::unique_ptr<Node> root_;
   Node* templates_ = nullptr;
   bool started_ = false;
+  bool creating_ = false;  // the first pass of Start is running
   std::vector<std::unique_ptr<Node>> graveyard_;
   TextInput* focused_ = nullptr;
 };

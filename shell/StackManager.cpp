@@ -1,14 +1,108 @@
-// StackManager: placeholder definitions until the owner of this file lands the real ones.
+// The back stack of opened panels and the platform back key. Closing a panel hides the top entry
+// but keeps it on the stack; only the online panel's close pops.
 #include "shell/StackManager.h"
 
-StackManager* StackManager::instance = nullptr;
-StackManager::~StackManager() { if (instance == this) instance = nullptr; }
-void StackManager::OnCreated() { if (!instance) instance = this; }
-void StackManager::OnFirstEnabled() {}
-void StackManager::Update(double) {}
+#include "platform/Platform.h"
+#include "setup/ComputerMode.h"
+#include "setup/LocalMode.h"
+#include "shell/NodeLookup.h"
+#include "shell/SoundsManager.h"
+#include "shell/UiManager.h"
 
-void StackManager::Push(tav::Node*) {}
-tav::Node* StackManager::Pop() { return {}; }
-tav::Node* StackManager::Peek() { return {}; }
-void StackManager::ClosePopUp() {}
-void StackManager::HandleBackKey() {}
+using shellnodes::Show;
+using shellnodes::Visible;
+
+StackManager* StackManager::instance = nullptr;
+
+StackManager::~StackManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void StackManager::OnCreated() {
+  if (!instance) instance = this;
+}
+
+// The node lives as long as the app: this platform loads one scene per run, so nothing to do.
+void StackManager::OnFirstEnabled() {}
+
+void StackManager::Update(double) {
+  if (!P().input.BackKeyDown()) return;
+  HandleBackKey();
+}
+
+void StackManager::Push(tav::Node* node) { stack.push_back(node); }
+
+tav::Node* StackManager::Pop() {
+  if (stack.empty()) {
+    P().log.Info("Pool is empty!");
+    return nullptr;
+  }
+  tav::Node* top = stack.back();
+  stack.pop_back();
+  return top;
+}
+
+tav::Node* StackManager::Peek() {
+  if (stack.empty()) {
+    P().log.Info("Pool is empty!");
+    return nullptr;
+  }
+  return stack.back();
+}
+
+void StackManager::ClosePopUp() {
+  tav::Node* top = Peek();
+  if (!top || top->IsDestroyed()) return;
+  top->SetActive(false);
+  if (top->name != "Setting_Panel") shellnodes::ScaleTo(top->FindChild("BG"), 0);
+}
+
+void StackManager::HandleBackKey() {
+  UiManager* m = UiManager::instance;
+  if (!m) return;
+  auto click = [] {
+    if (SoundsManager::instance) SoundsManager::instance->UIButtonClickSound();
+  };
+
+  // A match is showing without the winner board.
+  if (Visible(m->gamePlay) != Visible(m->winnerPanel)) {
+    if (Visible(m->askForConfirmation))
+      ClosePopUp();
+    else
+      m->BackToLobbyPanel();
+    return;
+  }
+
+  if (Visible(m->main_Menu)) {
+    click();
+    const bool settings = Visible(m->setting_panel);
+    const bool anyPanel = Visible(m->onlinePanel) || Visible(m->QuitPanelObject) ||
+                          Visible(m->Game_Rules_Panel) || settings ||
+                          Visible(m->main_Menu, "UpDate_Panel");
+    if (!anyPanel) {
+      m->QuitPanel();
+    } else if (settings) {
+      Show(m->main_Menu, "RatUs", true);
+      Show(m->main_Menu, "Share", true);
+      Show(m->main_Menu, "Setting", true);
+      m->SettingPanelOff();
+      ClosePopUp();
+    } else {
+      ClosePopUp();
+    }
+    return;
+  }
+
+  // The main menu is hidden: a selection screen, or the winner board over the match.
+  const bool local = LocalMode::instince && Visible(LocalMode::instince->localSelection);
+  const bool computer = ComputerMode::instince && Visible(ComputerMode::instince->compureSelection);
+  click();
+  if (local || computer) {
+    ClosePopUp();
+    Show(m->main_Menu, true);
+  } else if (Visible(m->onlinePanel)) {
+    m->OnlinePanelOnOff(false);
+  } else {
+    ClosePopUp();
+  }
+}

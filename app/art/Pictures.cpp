@@ -1,0 +1,629 @@
+// Every picture of the game, painted for the pixel size it is shown at. Shapes are laid out in
+// fractions of the picture (or in board units for the board), so one description serves all sizes.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "app/art/PictureNames.h"
+#include "app/art/Raster.h"
+#include "board/GlobalPositions.h"
+
+namespace art {
+
+using tav::Color;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+const Color kInk{0.13f, 0.13f, 0.18f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kGold{1.0f, 0.78f, 0.18f, 1};
+const Color kCream{0.99f, 0.96f, 0.89f, 1};
+const Color kNavy{0.11f, 0.15f, 0.30f, 1};
+
+Color Rgb(int hex, float a = 1) {
+  return {((hex >> 16) & 255) / 255.f, ((hex >> 8) & 255) / 255.f, (hex & 255) / 255.f, a};
+}
+
+P2 Rot(P2 p, float radians) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// A shape in fractions of the picture's smaller side, centred on the picture's centre.
+struct Frame {
+  Raster& r;
+  float cx, cy, s;
+  explicit Frame(Raster& rr) : r(rr), cx(rr.W() / 2.f), cy(rr.H() / 2.f), s(rr.S()) {}
+  P2 At(float fx, float fy) const { return {cx + fx * s, cy + fy * s}; }
+};
+
+void Shadowed(Raster& r, const Sdf& shape, float offset, float blur, float alpha) {
+  r.Fill([&](P2 p) { return shape({p.x, p.y - offset}); }, Color{0, 0, 0, alpha}, blur);
+}
+
+// ---- tokens ----
+void PaintToken(Raster& r, Color c) {
+  Frame f(r);
+  const P2 ctr = f.At(0, 0);
+  const float R = 0.42f * f.s;
+  Shadowed(r, [&](P2 p) { return SdCircle(p, ctr, R); }, 0.05f * f.s, 0.06f * f.s, 0.45f);
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, R); }, Darker(c, 0.45f));
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, R * 0.9f); },
+         [&](P2 p) {
+           const float t = std::clamp(((p.y - ctr.y) + (p.x - ctr.x) * 0.5f) / (2 * R) + 0.5f, 0.f, 1.f);
+           return Mix(Lighter(c, 0.25f), Darker(c, 0.2f), t);
+         });
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R * 0.58f)) - 0.035f * f.s; }, Darker(c, 0.3f));
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, R * 0.54f); },
+         [&](P2 p) { return Mix(Lighter(c, 0.35f), c, std::clamp((p.y - ctr.y) / R + 0.5f, 0.f, 1.f)); });
+  r.Fill([&](P2 p) { return SdCircle(p, f.At(-0.14f, -0.16f), R * 0.2f); }, Color{1, 1, 1, 0.55f}, 0.05f * f.s);
+}
+
+void PaintRing(Raster& r) {
+  Frame f(r);
+  const P2 ctr = f.At(0, 0);
+  const float R = 0.45f * f.s, t = 0.035f * f.s;
+  // A ring broken into arcs so that its spin is easy to see.
+  r.Fill(
+      [&](P2 p) {
+        const float ring = std::fabs(SdCircle(p, ctr, R)) - t;
+        const float ang = std::atan2(p.y - ctr.y, p.x - ctr.x);
+        const float seg = 2 * kPi / 6;
+        float a = std::fmod(ang + 2 * kPi, seg) - seg / 2;
+        const float gap = (std::fabs(a) - seg * 0.36f) * Len(p - ctr);
+        return std::max(ring, gap);
+      },
+      [&](P2 p) { return Mix(kWhite, kGold, std::clamp((p.y - ctr.y) / (2 * R) + 0.5f, 0.f, 1.f)); });
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R - 2.2f * t)) - t * 0.4f; }, Color{1, 1, 1, 0.7f});
+}
+
+void PaintPlus(Raster& r) {
+  Frame f(r);
+  const P2 ctr = f.At(0, 0);
+  const float arm = 0.26f * f.s, th = 0.09f * f.s;
+  auto plus = [&](P2 p) {
+    return std::min(SdRoundBox(p, ctr, {arm, th}, th * 0.5f), SdRoundBox(p, ctr, {th, arm}, th * 0.5f));
+  };
+  r.Fill([&](P2 p) { return plus(p) - 0.05f * f.s; }, Color{0, 0, 0, 0.45f});
+  r.Fill(plus, kWhite);
+}
+
+// ---- dice ----
+void Pips(Raster& r, P2 ctr, float half, float turn, int value, Color pip) {
+  static const std::array<std::vector<std::pair<int, int>>, 6> kPips = {{
+      {{0, 0}},
+      {{-1, -1}, {1, 1}},
+      {{-1, -1}, {0, 0}, {1, 1}},
+      {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
+      {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
+      {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}},
+  }};
+  const float step = half * 0.5f, pr = half * 0.19f;
+  for (auto [i, j] : kPips[static_cast<size_t>(value - 1)]) {
+    const P2 c = ctr + Rot({i * step, j * step}, turn);
+    r.Fill([&](P2 p) { return SdCircle(p, c, pr); },
+           [&](P2 p) { return Mix(Lighter(pip, 0.25f), pip, std::clamp((p.y - c.y) / pr + 0.5f, 0.f, 1.f)); });
+  }
+}
+
+void PaintDie(Raster& r, int value, float turn, float scale, bool blur) {
+  Frame f(r);
+  const P2 ctr = f.At(0, 0);
+  const float half = 0.4f * f.s * scale;
+  auto body = [&](P2 p) {
+    const P2 q = Rot(p - ctr, -turn);
+    return SdRoundBox({q.x, q.y}, {0, 0}, {half, half}, half * 0.28f);
+  };
+  Shadowed(r, body, 0.04f * f.s, 0.05f * f.s, 0.4f);
+  if (blur) r.Fill(body, Color{1, 1, 1, 0.35f}, 0.12f * f.s);
+  r.Fill(body, Rgb(0xB9BCC6));
+  r.Fill([&](P2 p) { return body(p) + 0.03f * f.s; },
+         [&](P2 p) { return Mix(kWhite, Rgb(0xE4E6EE), std::clamp((p.y - ctr.y) / (2 * half) + 0.5f, 0.f, 1.f)); });
+  Pips(r, ctr, half, turn, value, Rgb(0x1E2233));
+}
+
+void PaintRollFrame(Raster& r, int i) {
+  static const int kFaces[8] = {3, 6, 2, 5, 1, 4, 6, 2};
+  const float turn = (i * 37.f + 12.f) * kPi / 180.f;
+  const float fit = 1.f / (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn)));
+  PaintDie(r, kFaces[i % 8], turn, std::max(fit * 1.25f, 0.78f) * (0.92f + 0.05f * (i % 3)), true);
+  // Motion streaks.
+  Frame f(r);
+  for (int k = 0; k < 3; ++k) {
+    const float a0 = turn + kPi * 0.6f + k * 2.1f;
+    std::vector<P2> arc;
+    for (int s = 0; s <= 8; ++s) {
+      const float a = a0 + s * 0.07f;
+      arc.push_back(f.At(0.47f * std::cos(a), 0.47f * std::sin(a)));
+    }
+    r.Fill([&](P2 p) { return SdPolyline(p, arc) - 0.012f * f.s; }, Color{1, 1, 1, 0.55f});
+  }
+}
+
+// ---- board ----
+struct BoardFrame {
+  Raster& r;
+  float ppu;
+  explicit BoardFrame(Raster& rr) : r(rr), ppu(rr.W() / (2 * kBoardHalf)) {}
+  P2 ToPx(float x, float y) const { return {(x + kBoardHalf) * ppu, (kBoardHalf - y) * r.H() / (2 * kBoardHalf)}; }
+  P2 ToUnits(P2 p) const { return {p.x / ppu - kBoardHalf, kBoardHalf - p.y * (2 * kBoardHalf) / r.H()}; }
+};
+
+// The arm a square lies on: 0 left, 1 bottom, 2 right, 3 top (the seat whose start and home lane
+// lie there).
+int ArmOf(tav::Vector2 c) {
+  if (std::fabs(c.x) >= std::fabs(c.y)) return c.x < 0 ? 0 : 2;
+  return c.y < 0 ? 1 : 3;
+}
+
+// Positive outside the wedge of an arm (where its tiles may reach), in board units.
+float OutsideWedge(int arm, tav::Vector2 p) {
+  switch (arm) {
+    case 0: return std::fabs(p.y) - (-p.x);
+    case 1: return std::fabs(p.x) - (-p.y);
+    case 2: return std::fabs(p.y) - p.x;
+    default: return std::fabs(p.x) - p.y;
+  }
+}
+
+void Star(Raster& r, P2 c, float outer, float inner, Color col, float turn = -kPi / 2) {
+  std::vector<P2> v;
+  for (int i = 0; i < 10; ++i) {
+    const float a = turn + i * kPi / 5;
+    const float rad = i % 2 == 0 ? outer : inner;
+    v.push_back({c.x + rad * std::cos(a), c.y + rad * std::sin(a)});
+  }
+  r.FillBox([&](P2 p) { return SdPolygon(p, v); }, col, c.x - outer - 2, c.y - outer - 2, c.x + outer + 2,
+            c.y + outer + 2);
+}
+
+void PaintBoard(Raster& r) {
+  BoardFrame b(r);
+  const float u = b.ppu;
+  const float kArm = 0.81f, kEnd = 2.7f;
+  const P2 mid = b.ToPx(0, 0);
+  // Table top and frame.
+  r.Fill([&](P2 p) { return SdRoundBox(p, mid, {kBoardHalf * u - 1, kBoardHalf * u - 1}, 0.18f * u); },
+         [&](P2 p) {
+           const float t = p.y / r.H();
+           return Mix(Rgb(0x8A5A35), Rgb(0x6E4528), t);
+         });
+  r.Fill([&](P2 p) { return SdRoundBox(p, mid, {(kEnd + 0.06f) * u, (kEnd + 0.06f) * u}, 0.14f * u); },
+         Rgb(0xF6EEDC));
+  // Nests in the corners, seat k's colour at seat k's corner.
+  const tav::Vector2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int k = 0; k < 4; ++k) {
+    const Color c = SideColour(k);
+    const float cxu = corners[k].x * (kArm + kEnd) / 2, cyu = corners[k].y * (kArm + kEnd) / 2;
+    const P2 c0 = b.ToPx(cxu, cyu);
+    const float half = (kEnd - kArm) / 2 * u - 0.05f * u;
+    r.Fill([&](P2 p) { return SdRoundBox(p, c0, {half, half}, 0.16f * u); },
+           [&](P2 p) { return Mix(Lighter(c, 0.1f), Darker(c, 0.12f), std::clamp((p.y - c0.y) / (2 * half) + 0.5f, 0.f, 1.f)); });
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c0, {half - 0.09f * u, half - 0.09f * u}, 0.1f * u)) - 0.015f * u; },
+           Color{1, 1, 1, 0.6f});
+    r.Fill([&](P2 p) { return SdCircle(p, c0, 0.72f * u); }, Lighter(c, 0.72f));
+    r.Fill([&](P2 p) { return std::fabs(SdCircle(p, c0, 0.72f * u)) - 0.02f * u; }, Darker(c, 0.15f));
+    for (const tav::Vector2& spot : GlobalPositions::playerNestPosition[static_cast<size_t>(k)]) {
+      const P2 s = b.ToPx(spot.x, spot.y);
+      r.Fill([&](P2 p) { return SdCircle(p, s, 0.22f * u); }, Lighter(c, 0.35f));
+      r.Fill([&](P2 p) { return std::fabs(SdCircle(p, s, 0.22f * u)) - 0.018f * u; }, Darker(c, 0.25f));
+    }
+  }
+  // The cross: a dark bed that shows between the tiles as grid lines.
+  const Color bed = Rgb(0x4A4F5E);
+  r.Fill([&](P2 p) {
+    return std::min(SdRoundBox(p, mid, {kArm * u, kEnd * u}, 0.02f * u), SdRoundBox(p, mid, {kEnd * u, kArm * u}, 0.02f * u));
+  }, bed);
+  // Centre: four triangles towards the home lanes.
+  for (int arm = 0; arm < 4; ++arm) {
+    const float ang = kPi + arm * kPi / 2;  // left, bottom, right, top (y up)
+    std::vector<P2> tri;
+    tri.push_back(b.ToPx(0, 0));
+    for (float s : {-1.f, 1.f}) {
+      const float a = ang + s * kPi / 4;
+      tri.push_back(b.ToPx(0.80f * std::sqrt(2.f) * std::cos(a), 0.80f * std::sqrt(2.f) * std::sin(a)));
+    }
+    const Color c = SideColour(arm);
+    r.Fill([&](P2 p) { return SdPolygon(p, tri) + 0.006f * u; },
+           [&](P2 p) { return Mix(Darker(c, 0.1f), Lighter(c, 0.2f), std::clamp(Len(p - mid) / (0.8f * u), 0.f, 1.f)); });
+  }
+  // Squares.
+  const auto& pos = GlobalPositions::globalPositionsList;
+  const float gap = 0.012f;
+  for (int g = 0; g < 100; ++g) {
+    const tav::Vector2 c = pos[static_cast<size_t>(g)];
+    const bool column = GlobalPositions::isRowOrColumn[static_cast<size_t>(g)] == 1;
+    const float hw = (column ? 0.27f : 0.135f) - gap, hh = (column ? 0.135f : 0.27f) - gap;
+    const int arm = ArmOf(c);
+    Color fill = Rgb(0xFFFDF7);
+    bool start = false, safe = GlobalPositions::IsSafe(g);
+    int seat = -1;
+    if (g >= 68) {
+      seat = (g - 68) / 8;
+      fill = Lighter(SideColour(seat), g == 75 || g == 83 || g == 91 || g == 99 ? 0.0f : 0.35f);
+    } else if (g % 17 == 0) {
+      seat = g / 17;
+      start = true;
+      fill = SideColour(seat);
+    } else if (safe) {
+      fill = Rgb(0xDCDFE8);
+    }
+    const P2 cp = b.ToPx(c.x, c.y);
+    auto tile = [&](P2 p) {
+      const float box = SdRoundBox(p, cp, {hw * u, hh * u}, 0.03f * u);
+      const tav::Vector2 pu{b.ToUnits(p).x, b.ToUnits(p).y};
+      return std::max(box, OutsideWedge(arm, pu) * u * 0.7071f + gap * u);
+    };
+    const float ext = 0.3f * u;
+    r.Fill(tile, [&](P2 p) { return Mix(Lighter(fill, 0.12f), fill, std::clamp((p.y - cp.y) / (2 * ext) + 0.5f, 0.f, 1.f)); },
+           1.f, cp.x - ext, cp.y - ext, cp.x + ext, cp.y + ext);
+    if (start) {
+      Star(r, cp, 0.12f * u, 0.05f * u, kWhite);
+    } else if (safe) {
+      r.FillBox([&](P2 p) { return std::fabs(SdCircle(p, cp, 0.085f * u)) - 0.018f * u; }, Rgb(0x6B7184),
+                cp.x - ext, cp.y - ext, cp.x + ext, cp.y + ext);
+      Star(r, cp, 0.06f * u, 0.025f * u, Rgb(0x6B7184));
+    }
+  }
+  // A small medallion in the very middle.
+  r.Fill([&](P2 p) { return SdCircle(p, mid, 0.13f * u); }, Rgb(0xF6EEDC));
+  Star(r, mid, 0.1f * u, 0.045f * u, kGold);
+}
+
+// ---- interface ----
+void PaintPanel(Raster& r, Color top, Color bottom, Color border) {
+  const float s = r.S();
+  const P2 c{r.W() / 2.f, r.H() / 2.f};
+  const float pad = std::max(2.f, 0.03f * s);
+  const P2 half{r.W() / 2.f - pad, r.H() / 2.f - pad};
+  const float rad = std::min(0.09f * s, 28.f);
+  Shadowed(r, [&](P2 p) { return SdRoundBox(p, c, half, rad); }, pad * 0.5f, pad, 0.4f);
+  r.Fill([&](P2 p) { return SdRoundBox(p, c, half, rad); }, border);
+  r.Fill([&](P2 p) { return SdRoundBox(p, c, {half.x - 3, half.y - 3}, rad - 2); },
+         [&](P2 p) { return Mix(top, bottom, p.y / r.H()); });
+}
+
+void PaintButton(Raster& r, Color base, bool round) {
+  const float s = r.S();
+  const P2 c{r.W() / 2.f, r.H() / 2.f};
+  const float pad = std::max(1.5f, 0.05f * s);
+  const P2 half{round ? s / 2 - pad : r.W() / 2.f - pad, round ? s / 2 - pad : r.H() / 2.f - pad};
+  const float rad = round ? half.x : std::min(half.y, 0.42f * s);
+  auto body = [&](P2 p) { return SdRoundBox(p, c, half, rad); };
+  Shadowed(r, body, pad * 0.6f, pad, 0.35f);
+  r.Fill(body, Darker(base, 0.35f));
+  r.Fill([&](P2 p) { return SdRoundBox({p.x, p.y + 0.06f * s}, c, {half.x, half.y - 0.03f * s}, rad); },
+         [&](P2 p) { return Mix(Lighter(base, 0.28f), base, std::clamp((p.y - c.y) / (2 * half.y) + 0.5f, 0.f, 1.f)); });
+  r.Fill([&](P2 p) { return SdRoundBox(p, {c.x, c.y - half.y * 0.45f}, {half.x - rad * 0.5f - 2, half.y * 0.28f}, half.y * 0.28f); },
+         Color{1, 1, 1, 0.18f}, 2.f);
+}
+
+// Icons: white glyphs in a unit frame (-0.5..0.5), for buttons to carry.
+using Glyph = std::function<float(P2)>;  // distance in frame units
+
+void PaintGlyph(Raster& r, const Glyph& g) {
+  Frame f(r);
+  auto px = [&](P2 p) { return g({(p.x - f.cx) / f.s, (p.y - f.cy) / f.s}) * f.s; };
+  r.Fill([&](P2 p) { return px(p) - 0.03f * f.s; }, Color{0, 0, 0, 0.25f}, 0.04f * f.s);
+  r.Fill(px, kWhite);
+}
+
+float Line(P2 p, P2 a, P2 b, float w) { return SdSegment(p, a, b) - w; }
+
+float GearGlyph(P2 p) {
+  float d = SdCircle(p, {0, 0}, 0.27f);
+  for (int i = 0; i < 8; ++i) {
+    const P2 q = Rot(p, -i * kPi / 4);
+    d = std::min(d, SdRoundBox(q, {0.33f, 0}, {0.09f, 0.065f}, 0.02f));
+  }
+  return std::max(d, -SdCircle(p, {0, 0}, 0.12f));
+}
+
+float NoteGlyph(P2 p) {
+  float d = SdCircle(p, {-0.16f, 0.22f}, 0.1f);
+  d = std::min(d, SdCircle(p, {0.2f, 0.14f}, 0.1f));
+  d = std::min(d, Line(p, {-0.07f, 0.22f}, {-0.07f, -0.3f}, 0.035f));
+  d = std::min(d, Line(p, {0.29f, 0.14f}, {0.29f, -0.38f}, 0.035f));
+  d = std::min(d, Line(p, {-0.07f, -0.3f}, {0.29f, -0.38f}, 0.06f));
+  return d;
+}
+
+float PhoneGlyph(P2 p) {
+  float d = std::fabs(SdRoundBox(p, {0, 0}, {0.15f, 0.28f}, 0.05f)) - 0.035f;
+  d = std::min(d, SdCircle(p, {0, 0.2f}, 0.03f));
+  for (float s : {-1.f, 1.f}) {
+    d = std::min(d, Line(p, {s * 0.27f, -0.15f}, {s * 0.27f, 0.15f}, 0.03f));
+    d = std::min(d, Line(p, {s * 0.37f, -0.09f}, {s * 0.37f, 0.09f}, 0.03f));
+  }
+  return d;
+}
+
+float Slash(P2 p) { return Line(p, {-0.38f, -0.38f}, {0.38f, 0.38f}, 0.045f); }
+
+float WithSlash(P2 p, float glyph) {
+  // Cut a channel around the slash so it reads on top of the glyph.
+  const float cut = std::max(glyph, -(Slash(p) - 0.05f));
+  return std::min(cut, Slash(p));
+}
+
+Glyph GlyphFor(std::string_view name) {
+  if (name == "icon_gear") return GearGlyph;
+  if (name == "icon_back")
+    return [](P2 p) {
+      return std::min({Line(p, {-0.3f, 0}, {0.32f, 0}, 0.06f), Line(p, {-0.3f, 0}, {-0.06f, -0.24f}, 0.06f),
+                       Line(p, {-0.3f, 0}, {-0.06f, 0.24f}, 0.06f)});
+    };
+  if (name == "icon_home")
+    return [](P2 p) {
+      const std::vector<P2> house = {{0, -0.36f}, {0.36f, -0.04f}, {0.26f, -0.04f}, {0.26f, 0.32f},
+                                     {-0.26f, 0.32f}, {-0.26f, -0.04f}, {-0.36f, -0.04f}};
+      return std::max(SdPolygon(p, house), -SdRoundBox(p, {0, 0.2f}, {0.08f, 0.13f}, 0.02f));
+    };
+  if (name == "icon_close")
+    return [](P2 p) {
+      return std::min(Line(p, {-0.25f, -0.25f}, {0.25f, 0.25f}, 0.065f), Line(p, {-0.25f, 0.25f}, {0.25f, -0.25f}, 0.065f));
+    };
+  if (name == "icon_rules")
+    return [](P2 p) {
+      std::vector<P2> hook;
+      for (int i = 0; i <= 16; ++i) {
+        const float a = kPi * (1.05f + 1.3f * i / 16.f);
+        hook.push_back({0.16f * std::cos(a), -0.16f + 0.16f * std::sin(a)});
+      }
+      hook.push_back({0.0f, 0.06f});
+      hook.push_back({0.0f, 0.13f});
+      return std::min(SdPolyline(p, hook) - 0.06f, SdCircle(p, {0, 0.3f}, 0.07f));
+    };
+  if (name == "icon_share")
+    return [](P2 p) {
+      const P2 a{0.22f, -0.25f}, b{-0.22f, 0}, c{0.22f, 0.25f};
+      return std::min({SdCircle(p, a, 0.1f), SdCircle(p, b, 0.1f), SdCircle(p, c, 0.1f), Line(p, a, b, 0.035f),
+                       Line(p, b, c, 0.035f)});
+    };
+  if (name == "icon_star")
+    return [](P2 p) {
+      std::vector<P2> v;
+      for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + i * kPi / 5;
+        const float rad = i % 2 == 0 ? 0.42f : 0.18f;
+        v.push_back({rad * std::cos(a), 0.04f + rad * std::sin(a)});
+      }
+      return SdPolygon(p, v) + 0.01f;
+    };
+  if (name == "icon_music_on") return NoteGlyph;
+  if (name == "icon_music_off") return [](P2 p) { return WithSlash(p, NoteGlyph(p)); };
+  if (name == "icon_vibration_on") return PhoneGlyph;
+  if (name == "icon_vibration_off") return [](P2 p) { return WithSlash(p, PhoneGlyph(p)); };
+  if (name == "icon_online")
+    return [](P2 p) {
+      float d = std::fabs(SdCircle(p, {0, 0}, 0.34f)) - 0.035f;
+      d = std::min(d, std::fabs(SdCircle({p.x * 2.2f, p.y}, {0, 0}, 0.34f) / 2.2f) - 0.03f);
+      d = std::min(d, Line(p, {-0.34f, 0}, {0.34f, 0}, 0.03f));
+      d = std::min(d, Line(p, {0, -0.34f}, {0, 0.34f}, 0.03f));
+      d = std::min(d, Line(p, {-0.28f, -0.18f}, {0.28f, -0.18f}, 0.025f));
+      d = std::min(d, Line(p, {-0.28f, 0.18f}, {0.28f, 0.18f}, 0.025f));
+      return std::max(d, SdCircle(p, {0, 0}, 0.375f));
+    };
+  return {};
+}
+
+void PaintCrown(Raster& r) {
+  Frame f(r);
+  const std::vector<P2> crown = {f.At(-0.4f, 0.28f), f.At(-0.42f, -0.2f), f.At(-0.2f, 0.02f), f.At(0, -0.32f),
+                                 f.At(0.2f, 0.02f),  f.At(0.42f, -0.2f),  f.At(0.4f, 0.28f)};
+  Shadowed(r, [&](P2 p) { return SdPolygon(p, crown); }, 0.03f * f.s, 0.04f * f.s, 0.4f);
+  r.Fill([&](P2 p) { return SdPolygon(p, crown); }, Rgb(0xB07A10));
+  r.Fill([&](P2 p) { return SdPolygon(p, crown) + 0.03f * f.s; },
+         [&](P2 p) { return Mix(Rgb(0xFFE58A), kGold, std::clamp((p.y - f.cy) / (0.6f * f.s) + 0.5f, 0.f, 1.f)); });
+  for (float x : {-0.42f, 0.f, 0.42f})
+    r.Fill([&](P2 p) { return SdCircle(p, f.At(x, x == 0 ? -0.34f : -0.22f), 0.06f * f.s); }, Rgb(0xFFE58A));
+  r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0.14f), 0.07f * f.s); }, Rgb(0xE53935));
+}
+
+void PaintArrow(Raster& r) {
+  // Points to the right (+x); a builder turns the node to aim it.
+  const float w = static_cast<float>(r.W()), h = static_cast<float>(r.H());
+  const float m = 0.08f * std::min(w, h);
+  const std::vector<P2> v = {{m, h * 0.34f},       {w * 0.52f, h * 0.34f}, {w * 0.52f, m},
+                             {w - m, h * 0.5f},    {w * 0.52f, h - m},     {w * 0.52f, h * 0.66f},
+                             {m, h * 0.66f}};
+  Shadowed(r, [&](P2 p) { return SdPolygon(p, v); }, m * 0.4f, m * 0.6f, 0.4f);
+  r.Fill([&](P2 p) { return SdPolygon(p, v); }, Rgb(0x8A5A00));
+  r.Fill([&](P2 p) { return SdPolygon(p, v) + m * 0.45f; },
+         [&](P2 p) { return Mix(Rgb(0xFFF1A8), kGold, std::clamp(p.y / h, 0.f, 1.f)); });
+}
+
+void PaintSwatch(Raster& r, Color c) {
+  Frame f(r);
+  const P2 ctr = f.At(0, 0);
+  Shadowed(r, [&](P2 p) { return SdCircle(p, ctr, 0.42f * f.s); }, 0.03f * f.s, 0.05f * f.s, 0.4f);
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, 0.42f * f.s); }, kWhite);
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, 0.35f * f.s); },
+         [&](P2 p) { return Mix(Lighter(c, 0.25f), Darker(c, 0.15f), std::clamp((p.y - ctr.y) / (0.7f * f.s) + 0.5f, 0.f, 1.f)); });
+}
+
+void PaintSelectMark(Raster& r) {
+  Frame f(r);
+  const P2 ctr = f.At(0, 0);
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, 0.44f * f.s); }, kWhite);
+  r.Fill([&](P2 p) { return SdCircle(p, ctr, 0.38f * f.s); }, Rgb(0x2E9E4F));
+  const std::vector<P2> tick = {f.At(-0.2f, 0.0f), f.At(-0.05f, 0.16f), f.At(0.22f, -0.16f)};
+  r.Fill([&](P2 p) { return SdPolyline(p, tick) - 0.06f * f.s; }, kWhite);
+}
+
+void PaintFrameRing(Raster& r, Color c, float thickness) {
+  const P2 ctr{r.W() / 2.f, r.H() / 2.f};
+  const float t = std::max(2.f, thickness * r.S());
+  const P2 half{r.W() / 2.f - t, r.H() / 2.f - t};
+  const float rad = std::min(0.18f * r.S(), 24.f);
+  r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, ctr, half, rad)) - t * 0.9f; }, WithAlpha(c, 0.35f), t);
+  r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, ctr, half, rad)) - t * 0.5f; }, c);
+}
+
+void PaintLogo(Raster& r) {
+  Frame f(r);
+  // A die among four tokens in the four colours.
+  for (int k = 0; k < 4; ++k) {
+    const float a = kPi * 0.75f + k * kPi / 2;
+    const P2 c = f.At(0.3f * std::cos(a), -0.3f * std::sin(a));
+    const float rad = 0.15f * f.s;
+    const Color col = SideColour(k);
+    Shadowed(r, [&](P2 p) { return SdCircle(p, c, rad); }, 0.02f * f.s, 0.03f * f.s, 0.4f);
+    r.Fill([&](P2 p) { return SdCircle(p, c, rad); }, Darker(col, 0.35f));
+    r.Fill([&](P2 p) { return SdCircle(p, c, rad * 0.86f); }, col);
+    r.Fill([&](P2 p) { return SdCircle(p, c, rad * 0.5f); }, Lighter(col, 0.3f));
+  }
+  const P2 ctr = f.At(0, 0);
+  const float half = 0.17f * f.s, turn = 0.25f;
+  auto body = [&](P2 p) {
+    const P2 q = Rot(p - ctr, -turn);
+    return SdRoundBox(q, {0, 0}, {half, half}, half * 0.28f);
+  };
+  Shadowed(r, body, 0.03f * f.s, 0.04f * f.s, 0.45f);
+  r.Fill(body, kWhite);
+  Pips(r, ctr, half, turn, 5, Rgb(0x1E2233));
+}
+
+void PaintMenuBackground(Raster& r) {
+  const float w = static_cast<float>(r.W()), h = static_cast<float>(r.H());
+  r.Fill([](P2) { return -1e6f; }, [&](P2 p) {
+    const float t = p.y / h;
+    Color c = Mix(Rgb(0x1B2A5C), Rgb(0x0E5560), t);
+    return c;
+  });
+  // Faint diamonds, like tiles seen from afar.
+  const float step = std::max(24.f, w / 8.f);
+  r.Fill(
+      [&](P2 p) {
+        const float u = std::fmod(p.x + p.y + 10 * step, step) - step / 2;
+        const float v = std::fmod(p.x - p.y + 10 * step, step) - step / 2;
+        return std::min(std::fabs(u), std::fabs(v)) - 0.8f;
+      },
+      Color{1, 1, 1, 0.05f});
+  r.Fill([&](P2 p) { return SdCircle(p, {w * 0.5f, h * 0.28f}, w * 0.55f); }, Color{1, 1, 1, 0.06f}, w * 0.3f);
+}
+
+void PaintMissing(Raster& r) {
+  r.Fill([](P2) { return -1e6f; }, [](P2 p) {
+    const bool odd = (static_cast<int>(p.x / 8) + static_cast<int>(p.y / 8)) % 2 != 0;
+    return odd ? Color{1, 0, 1, 1} : Color{0.2f, 0, 0.2f, 1};
+  });
+}
+
+}  // namespace
+
+Color SideColour(int colour) {
+  switch (((colour % 4) + 4) % 4) {
+    case 0: return Rgb(0xE53935);  // red
+    case 1: return Rgb(0x1E6FE0);  // blue
+    case 2: return Rgb(0xFBC02D);  // yellow
+    default: return Rgb(0x2E9E4F);  // green
+  }
+}
+
+bool IsKnownPicture(std::string_view name) {
+  if (name == "spark" || name == "input_field") return true;
+  for (auto n : kPictureNames)
+    if (n == name) return true;
+  return false;
+}
+
+Image PaintPicture(std::string_view name, int width, int height) {
+  width = std::clamp(width, 1, 4096);
+  height = std::clamp(height, 1, 4096);
+  Raster r(width, height);
+  auto indexAfter = [&](std::string_view prefix) -> int {
+    if (name.substr(0, prefix.size()) != prefix || name.size() != prefix.size() + 1) return -1;
+    const char c = name.back();
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+  };
+  int k;
+  if (name == "board") {
+    PaintBoard(r);
+  } else if ((k = indexAfter("token_")) >= 0 && k < 4) {
+    PaintToken(r, SideColour(k));
+  } else if (name == "token_ring") {
+    PaintRing(r);
+  } else if (name == "token_plus") {
+    PaintPlus(r);
+  } else if ((k = indexAfter("dice_face_")) >= 1 && k <= 6) {
+    PaintDie(r, k, 0.f, 1.f, false);
+  } else if ((k = indexAfter("dice_roll_")) >= 0 && k < 8) {
+    PaintRollFrame(r, k);
+  } else if ((k = indexAfter("dice_bg_")) >= 0 && k < 4) {
+    const Color c = SideColour(k);
+    PaintPanel(r, Lighter(c, 0.15f), Darker(c, 0.15f), Lighter(c, 0.6f));
+  } else if (name == "wall_highlight") {
+    const P2 c{r.W() / 2.f, r.H() / 2.f};
+    const float t = std::max(1.5f, 0.08f * r.S());
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, {r.W() / 2.f - t, r.H() / 2.f - t}, t); }, Color{1, 0.85f, 0.2f, 0.35f});
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, {r.W() / 2.f - t, r.H() / 2.f - t}, t)) - t * 0.5f; },
+           Rgb(0xFFB300));
+  } else if (name == "tile_row" || name == "tile_column" || name == "box") {
+    const P2 c{r.W() / 2.f, r.H() / 2.f};
+    const float t = std::max(1.f, 0.05f * r.S());
+    const Color edge = name == "box" ? Rgb(0x9AA0B0) : Rgb(0x3E7BD6);
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, {r.W() / 2.f - 0.5f, r.H() / 2.f - 0.5f}, 2 * t); }, edge);
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, {r.W() / 2.f - t - 0.5f, r.H() / 2.f - t - 0.5f}, t); }, kWhite);
+  } else if (name == "turn_arrow") {
+    PaintArrow(r);
+  } else if (name == "win_badge") {
+    PaintCrown(r);
+  } else if (name == "profile") {
+    PaintPanel(r, Color{0.16f, 0.2f, 0.34f, 0.92f}, Color{0.1f, 0.12f, 0.22f, 0.92f}, Color{1, 1, 1, 0.55f});
+  } else if (name == "panel") {
+    PaintPanel(r, kCream, Rgb(0xF1E6CC), Rgb(0xC89B5A));
+  } else if (name == "panel_dark") {
+    PaintPanel(r, Rgb(0x24305E), kNavy, Rgb(0x7D8BC4));
+  } else if (name == "shade") {
+    r.Fill([](P2) { return -1e6f; }, Color{0, 0, 0.04f, 0.6f});
+  } else if (name == "button") {
+    PaintButton(r, Rgb(0x3F51B5), false);
+  } else if (name == "button_green") {
+    PaintButton(r, Rgb(0x2E9E4F), false);
+  } else if (name == "button_red") {
+    PaintButton(r, Rgb(0xD8432F), false);
+  } else if (name == "button_round") {
+    PaintButton(r, Rgb(0xF08A24), true);
+  } else if (Glyph g = GlyphFor(name)) {
+    PaintGlyph(r, g);
+  } else if ((k = indexAfter("swatch_")) >= 0 && k < 4) {
+    PaintSwatch(r, SideColour(k));
+  } else if (name == "select_mark") {
+    PaintSelectMark(r);
+  } else if (name == "highlight_frame") {
+    PaintFrameRing(r, kGold, 0.06f);
+  } else if (name == "logo") {
+    PaintLogo(r);
+  } else if (name == "menu_background") {
+    PaintMenuBackground(r);
+  } else if (name == "place_circle") {
+    Frame f(r);
+    r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0), 0.46f * f.s); }, Rgb(0xB07A10));
+    r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0), 0.40f * f.s); },
+           [&](P2 p) { return Mix(Rgb(0xFFE58A), kGold, std::clamp(p.y / r.H(), 0.f, 1.f)); });
+  } else if (name == "name_plate") {
+    const P2 c{r.W() / 2.f, r.H() / 2.f};
+    const P2 half{r.W() / 2.f - 2, r.H() / 2.f - 2};
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, half, half.y); }, Rgb(0xC89B5A));
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, {half.x - 3, half.y - 3}, half.y - 3); },
+           [&](P2 p) { return Mix(kWhite, kCream, p.y / r.H()); });
+  } else if (name == "input_field") {
+    const P2 c{r.W() / 2.f, r.H() / 2.f};
+    const P2 half{r.W() / 2.f - 1, r.H() / 2.f - 1};
+    const float rad = std::min(half.y, 10.f);
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, half, rad); }, Rgb(0x9AA0B0));
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, {half.x - 2, half.y - 2}, rad - 1); }, kWhite);
+  } else if (name == "spark") {
+    Frame f(r);
+    r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0), 0.2f * f.s); }, kWhite, 0.35f * f.s);
+    r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0), 0.12f * f.s); }, kWhite);
+  } else {
+    PaintMissing(r);
+  }
+  return r.ToImage();
+}
+
+}  // namespace art

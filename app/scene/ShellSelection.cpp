@@ -1,0 +1,102 @@
+// Scene content of the two selection screens: sides and colour against the computer, people and
+// names for pass-and-play. Both bodies ("BG") start at scale 0 and grow when a screen opens.
+#include "app/scene/SceneContext.h"
+#include "app/scene/ShellWidgets.h"
+#include "platform/Presentation.h"
+#include "setup/ComputerMode.h"
+#include "setup/LocalMode.h"
+
+using namespace shellui;
+using tav::Node;
+
+namespace {
+// A full-screen body over everything below it, closed (scale 0) until its screen opens.
+Node* ScreenBody(Node* screen, const char* title) {
+  Node* bg = Picture(screen, "BG", "menu_background", {480, 854}, {}, true);
+  bg->localScale = {0, 0, 0};
+  Picture(bg, "Card", "panel_dark", {440, 660}, {0, -15});
+  Label(bg, "Title", title, 32, {320, 48}, {0, 365}, kGold, true);
+  return bg;
+}
+
+void BuildComputerScreen(SceneContext& ctx, ComputerMode* c) {
+  Node* screen = ctx.uiCanvas->AddChild("Computer_Selection");
+  screen->SetActive(false);
+  Node* bg = ScreenBody(screen, "Play vs Computer");
+  IconButton(bg, "Back_Button", "icon_back", 64, {-190, 368}, [c] { c->Back(); });
+
+  Label(bg, "Sides_Label", "Number of sides", 22, {360, 34}, {0, 250}, kPaper, true);
+  ButtonNode(bg, "Two_Button", "button", {150, 64}, {-90, 185}, "2 Sides", [c] { c->TwoPlayer(); }, 24);
+  Picture(bg, "HighLighter_1", "highlight_frame", {168, 82}, {-90, 185});
+  ButtonNode(bg, "Four_Button", "button", {150, 64}, {90, 185}, "4 Sides", [c] { c->FourPlayer(); }, 24);
+  Picture(bg, "HighLighter_2", "highlight_frame", {168, 82}, {90, 185})->SetActive(false);
+
+  Label(bg, "Colour_Label", "Your colour", 22, {360, 34}, {0, 85}, kPaper, true);
+  for (int k = 0; k < 4; ++k) {
+    const float x = -150.f + 100.f * static_cast<float>(k);
+    const std::string n = std::to_string(k + 1);
+    ButtonNode(bg, "Color_" + n, "swatch_" + std::to_string(k), {84, 84}, {x, 10}, {},
+               [c, k] { c->ColorSelect(k); });
+    Picture(bg, "Color_HighLighter_" + n, "highlight_frame", {102, 102}, {x, 10})->SetActive(k == 0);
+    Picture(bg, "Color_Selecter_" + n, "select_mark", {34, 34}, {x + 28, -18})->SetActive(k == 0);
+  }
+  Label(bg, "Hint", "You play the first seat; the computer plays the others.", 17, {400, 50},
+        {0, -90}, kPaper, false, true);
+  ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -215}, "Start", [c] { c->StartGame(); }, 28);
+}
+
+void BuildNameRow(Node* rows, const char* name, float y, int seat) {
+  Node* row = rows->AddChild(name);
+  row->localPosition = {50, y, 0};
+  Picture(row, "Select_Image", "select_mark", {40, 40}, {-160, 0});
+  Node* field = Picture(row, "InputField", "panel", {280, 54}, {30, 0});
+  auto* input = field->AddComponent<tav::TextInput>();
+  input->size = {280, 54};
+  input->fontSize = 22;
+  input->characterLimit = 12;
+  input->textColor = kInk;
+  Label(field, "Placeholder", "Player " + std::to_string(seat + 1), 22, {280, 54}, {}, kHint);
+}
+
+void BuildLocalScreen(SceneContext& ctx, LocalMode* l) {
+  Node* screen = ctx.uiCanvas->AddChild("Local_Selection");
+  screen->SetActive(false);
+  Node* bg = ScreenBody(screen, "Pass and Play");
+  IconButton(bg, "Back_Button", "icon_back", 64, {-190, 368}, [l] { l->Back(); });
+
+  Label(bg, "Count_Label", "How many players?", 22, {360, 34}, {0, 285}, kPaper, true);
+  const struct {
+    const char* button;
+    const char* mark;
+    const char* text;
+    float x;
+    std::function<void()> onClick;
+  } counts[] = {{"Two_Button", "HighLighter_1", "2", -125, [l] { l->TwoPlayer(); }},
+                {"Three_Button", "HighLighter_2", "3", 0, [l] { l->ThreePlayer(); }},
+                {"Four_Button", "HighLighter_3", "4", 125, [l] { l->FourPlayer(); }}};
+  for (const auto& c : counts) {
+    ButtonNode(bg, c.button, "button", {110, 60}, {c.x, 225}, c.text, c.onClick, 28);
+    Picture(bg, c.mark, "highlight_frame", {128, 78}, {c.x, 225})->SetActive(c.x < 0);
+  }
+
+  Label(bg, "Names_Label", "Tap a row to type a name", 18, {360, 28}, {0, 172}, kPaper);
+  Node* rows = bg->AddChild("InPutFild");
+  rows->localPosition = {-50, -30, 0};
+  BuildNameRow(rows, "ONE", 160, 0);
+  BuildNameRow(rows, "TWO", 0, 2);     // two people: row TWO stands third...
+  BuildNameRow(rows, "THREE", 80, 1);  // ...and row THREE, seat 2's name, second
+  BuildNameRow(rows, "FOUR", -80, 3);
+  for (const char* unused : {"TWO", "FOUR"}) {
+    Node* row = rows->FindChild(unused);
+    row->FindChild("Select_Image")->SetActive(false);
+    row->Find("InputField")->GetComponent<tav::TextInput>()->interactable = false;
+  }
+
+  ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -235}, "Start", [l] { l->StartGame(); }, 28);
+}
+}  // namespace
+
+void BuildShellSelectionScreens(SceneContext& ctx) {
+  BuildComputerScreen(ctx, ctx.managers->GetComponent<ComputerMode>());
+  BuildLocalScreen(ctx, ctx.managers->GetComponent<LocalMode>());
+}

@@ -1,0 +1,229 @@
+// Window, events and the drawing loop on SDL2.
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Presentation.h"
+
+namespace tav::sdl {
+
+double RealSeconds() {
+  static const Uint64 freq = SDL_GetPerformanceFrequency();
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq);
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
+  if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, o.framebufferAcceleration ? "1" : "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  sdlInitialised_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.hidden || o.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 240, 427);
+  if (!o.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(assets));
+  SDL_StopTextInput();
+  realStart_ = RealSeconds();
+  return true;
+}
+
+ScreenSize SdlFrontEnd::ReferenceAreaPixels() const {
+  if (!renderer_) return {};
+  const Letterbox b = renderer_->ComputeLetterbox();
+  return {static_cast<int>(std::lround(Scene::kReferenceWidth * b.scale)),
+          static_cast<int>(std::lround(Scene::kReferenceHeight * b.scale))};
+}
+
+Vector2 SdlFrontEnd::WindowToReference(float wx, float wy) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Letterbox b = renderer_->ComputeLetterbox();
+  const float ox = wx * static_cast<float>(b.outW) / static_cast<float>(std::max(ww, 1));
+  const float oy = wy * static_cast<float>(b.outH) / static_cast<float>(std::max(wh, 1));
+  return {(ox - b.offsetX) / b.scale, (oy - b.offsetY) / b.scale};
+}
+
+Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Letterbox b = renderer_->ComputeLetterbox();
+  const float ox = b.offsetX + ref.x * b.scale, oy = b.offsetY + ref.y * b.scale;
+  return {ox * static_cast<float>(ww) / static_cast<float>(std::max(b.outW, 1)),
+          oy * static_cast<float>(wh) / static_cast<float>(std::max(b.outH, 1))};
+}
+
+bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
+  if (!scene_) return false;
+  auto tap = [&](Vector2 ref) {
+    if (ref.x < 0 || ref.y < 0 || ref.x > Scene::kReferenceWidth || ref.y > Scene::kReferenceHeight) return;
+    scene_->TapAt(ref);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches arrive as finger events; their mouse copies are ignored so a touch taps once.
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        tap(WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN: {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      tap(WindowToReference(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)));
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (scene_->FocusedInput()) scene_->TypeText(e.text.text);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        input_->PressBack();
+      } else if (k == SDLK_BACKSPACE) {
+        if (scene_->FocusedInput())
+          scene_->Backspace();
+        else
+          input_->PressBack();
+      } else if (onPlayKey) {
+        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        if (k == SDLK_SPACE && !scene_->FocusedInput()) onPlayKey(PlayKey::Space);
+        if (k == SDLK_TAB) onPlayKey(shift ? PlayKey::ShiftTab : PlayKey::Tab);
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) onPlayKey(PlayKey::Enter);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  ++scene_->changeCounter;
+  // Typing needs SDL's text input only while an input has focus.
+  const bool wantText = scene_->FocusedInput() != nullptr;
+  if (wantText != textInputOn_) {
+    textInputOn_ = wantText;
+    if (wantText)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  return true;
+}
+
+bool SdlFrontEnd::PumpEvents() {
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PollEvent(&e)) any = HandleEvent(e) || any;
+  return any;
+}
+
+SdlRenderer::FrameInfo SdlFrontEnd::Info() const {
+  SdlRenderer::FrameInfo info;
+  info.now = loop_ ? loop_->Now() : 0;
+  info.keyFocus = keyFocus ? keyFocus() : nullptr;
+  info.caretOn = std::fmod(RealSeconds() - realStart_, 1.0) < 0.5;
+  return info;
+}
+
+void SdlFrontEnd::DrawNow() {
+  if (scene_ && renderer_) wantFrame_ = renderer_->Draw(*scene_, Info());
+}
+
+bool SdlFrontEnd::RenderOnly() {
+  if (!scene_ || !renderer_) return false;
+  wantFrame_ = renderer_->Render(*scene_, Info());
+  return true;
+}
+
+bool SdlFrontEnd::Animating() const {
+  if (loop_ && loop_->Animating()) return true;
+  return extraAnimating && extraAnimating();
+}
+
+void SdlFrontEnd::Run() {
+  double last = RealSeconds();
+  uint64_t drawnCounter = ~0ull;
+  bool dirty = true;
+  while (!closed_ && !(quitRequested && quitRequested())) {
+    const bool moving = Animating() || wantFrame_;
+    if (!dirty && !moving) {
+      // Idle: sleep in the queue until an event or the next due timed step.
+      double wait = loop_->NextEventTime() - loop_->Now();
+      if (scene_->FocusedInput()) wait = std::min(wait, 0.5 - std::fmod(RealSeconds() - realStart_, 0.5));
+      SDL_Event e;
+      int got;
+      if (std::isinf(wait)) {
+        got = SDL_WaitEvent(&e);
+      } else {
+        got = SDL_WaitEventTimeout(&e, static_cast<int>(std::clamp(std::ceil(wait * 1000.0), 1.0, 1e7)));
+      }
+      if (got) dirty = HandleEvent(e) || dirty;
+    }
+    dirty = PumpEvents() || dirty;
+    const double now = RealSeconds();
+    const double dt = std::clamp(now - last, 0.0, 0.25);
+    last = now;
+    const bool due = loop_->NextEventTime() <= loop_->Now() + dt;
+    loop_->Frame(dt);
+    if (scene_->FocusedInput()) dirty = true;  // the caret blinks
+    if (dirty || due || moving || scene_->changeCounter != drawnCounter) {
+      drawnCounter = scene_->changeCounter;
+      DrawNow();
+      dirty = false;
+      if (Animating() || wantFrame_) {
+        // Pace moving frames to the target rate.
+        const int fps = std::clamp(frameRate ? frameRate() : 60, 10, 240);
+        const double spent = RealSeconds() - now;
+        const double budget = 1.0 / fps - spent;
+        if (budget > 0.001) SDL_Delay(static_cast<Uint32>(budget * 1000.0));
+      }
+    }
+  }
+}
+
+bool SdlFrontEnd::SavePng(const std::string& path) {
+  if (!sdlRenderer_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (ok) {
+    // Opaque: the frame has no meaningful alpha.
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
+    ok = IMG_SavePNG(s, path.c_str()) == 0;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace tav::sdl

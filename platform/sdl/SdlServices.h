@@ -1,0 +1,95 @@
+// Device, application and audio services on SDL2 and POSIX: vibration through a haptic device when
+// one exists, keep-awake, screen size, opening addresses with xdg-open (no shell), clipboard, quit,
+// minimise, locale, a reachability probe that sends no traffic, and one mixing audio source.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+struct SDL_Window;
+typedef struct _SDL_Haptic SDL_Haptic;
+
+namespace tav::sdl {
+
+class SdlDevice : public DeviceServices {
+ public:
+  // screenSize tells the size of the letterboxed reference screen in output pixels.
+  explicit SdlDevice(std::function<ScreenSize()> screenSize);
+  ~SdlDevice() override;
+  void Vibrate() override;
+  void SetKeepAwake(bool on) override;
+  ScreenSize GetScreenSize() const override;
+  void SetTargetFrameRate(int fps) override { frameRate_ = fps > 0 ? fps : 60; }
+  int TargetFrameRate() const override { return frameRate_; }
+  bool KeepAwake() const { return keepAwake_; }
+  int Vibrations() const { return vibrations_; }
+
+ private:
+  std::function<ScreenSize()> screenSize_;
+  SDL_Haptic* haptic_ = nullptr;
+  bool rumble_ = false;
+  bool keepAwake_ = false;
+  int frameRate_ = 60;
+  int vibrations_ = 0;
+};
+
+class SdlApp : public AppServices {
+ public:
+  SdlApp(SDL_Window* window, std::string version);
+  void Quit() override { quit_ = true; }
+  bool OpenAddress(const std::string& address) override;
+  std::string Version() const override { return version_; }
+  PlatformKind Kind() const override { return PlatformKind::Desktop; }
+  bool IsDebugBuild() const override;
+  NetworkReachability Reachability() const override;
+  void SetClipboard(const std::string& text) override;
+  void Minimize() override;
+  std::string Locale() const override;
+
+  bool QuitRequested() const { return quit_; }
+  // Tests: record addresses instead of starting a program.
+  bool dryRun = false;
+  std::vector<std::string> opened;
+
+ private:
+  SDL_Window* window_;
+  std::string version_;
+  bool quit_ = false;
+};
+
+// One source: one-shot clips mixed together, all following one volume; Stop silences them all.
+class SdlAudio : public AudioDevice {
+ public:
+  using ClipMaker = std::function<std::vector<int16_t>(const std::string& name, int rate)>;
+  explicit SdlAudio(ClipMaker maker);
+  ~SdlAudio() override;
+  void PlayOneShot(const std::string& clip, float volume) override;
+  void SetVolume(float volume) override;
+  void StopAll() override;
+  bool Open() const { return device_ != 0; }
+  int Playing() const;
+
+ private:
+  static void Callback(void* self, uint8_t* stream, int len);
+  void Mix(int16_t* out, int samples);
+  struct Voice {
+    std::shared_ptr<const std::vector<int16_t>> pcm;
+    size_t pos = 0;
+  };
+  ClipMaker maker_;
+  uint32_t device_ = 0;
+  int rate_ = 48000;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const std::vector<int16_t>>> clips_;
+  std::vector<Voice> voices_;
+  std::vector<int32_t> acc_;
+  float volume_ = 1.f;
+};
+
+}  // namespace tav::sdl

@@ -1,0 +1,107 @@
+// The selection screens: counts, name rows and their inputs, and what the start buttons hand over.
+#include "ShellFixture.h"
+#include "setup/BoardSetUP.h"
+#include "setup/LocalMode.h"
+
+namespace {
+tav::TextInput* Input(ShellGame& g, const std::string& row) {
+  return g.Ui("Local_Selection/BG/InPutFild/" + row + "/InputField")->GetComponent<tav::TextInput>();
+}
+std::string Placeholder(ShellGame& g, const std::string& row) { return Input(g, row)->Placeholder()->text; }
+}  // namespace
+
+TEST(Selection, ComputerFourThenTwoSidesStartsATwoSideMatch) {
+  ShellGame g;
+  g.TapUi("Main_Menu/Computer_Button");
+  g.TapUi("Computer_Selection/BG/Four_Button");
+  EXPECT_EQ(Placeholder(g, "TWO"), "Computer 1");
+  EXPECT_EQ(Placeholder(g, "FOUR"), "Computer 3");
+  g.TapUi("Computer_Selection/BG/Two_Button");
+  EXPECT_EQ(Placeholder(g, "ONE"), "You");
+  EXPECT_EQ(Placeholder(g, "THREE"), "Computer");
+  g.TapUi("Computer_Selection/BG/Start_Button");
+  EXPECT_EQ(BoardSetUP::playerSize, 2);
+  EXPECT_TRUE(g.MatchShown());
+  EXPECT_FALSE(g.UiShown("Computer_Selection"));
+  EXPECT_FALSE(g.UiShown("Main_Menu"));
+}
+
+TEST(Selection, StartBeforeAnyCountButtonIsATwoSideMatchOnBothScreens) {
+  ShellGame g;
+  g.StartLocalMatch();
+  EXPECT_EQ(BoardSetUP::playerSize, 2);
+  g.TapMatch("Game_Play_Canvas/Back_Button");
+  g.TapUi("Leave_Panel/BG/Yes_Button");
+  g.TapUi("Main_Menu/Computer_Button");
+  g.TapUi("Computer_Selection/BG/Four_Button");
+  g.Back();
+  g.StartComputerMatch();  // reopening reset the four sides
+  EXPECT_EQ(BoardSetUP::playerSize, 2);
+}
+
+// Each count lays out marks, rows, typing and placeholders; with two people rows TWO and THREE swap.
+TEST(Selection, PassAndPlayCountsLayOutTheNameRows) {
+  struct Case {
+    const char* button;
+    const char* mark;
+    bool inUse[4];
+    const char* names[4];
+    float twoY, threeY;
+    int sides;
+  };
+  const Case cases[] = {
+      {"Three_Button", "HighLighter_2", {true, true, true, false}, {"Player 1", "Player 2", "Player 3", "Player 4"}, 80, 0, 3},
+      {"Two_Button", "HighLighter_1", {true, false, true, false}, {"Player 1", "Player 3", "Player 2", "Player 4"}, 0, 80, 2},
+      {"Four_Button", "HighLighter_3", {true, true, true, true}, {"Player 1", "Player 2", "Player 3", "Player 4"}, 80, 0, 4},
+  };
+  const char* rows[4] = {"ONE", "TWO", "THREE", "FOUR"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ShellGame g;
+    g.TapUi("Main_Menu/Local_Button");
+    g.TapUi(std::string("Local_Selection/BG/") + c.button);
+    for (const char* m : {"HighLighter_1", "HighLighter_2", "HighLighter_3"})
+      EXPECT_EQ(g.UiShown(std::string("Local_Selection/BG/") + m), std::string(m) == c.mark) << m;
+    for (int i = 0; i < 4; ++i) {
+      const std::string row = std::string("Local_Selection/BG/InPutFild/") + rows[i];
+      EXPECT_TRUE(g.UiShown(row));
+      EXPECT_EQ(g.UiShown(row + "/Select_Image"), c.inUse[i]) << rows[i];
+      EXPECT_EQ(Input(g, rows[i])->interactable, c.inUse[i]) << rows[i];
+      EXPECT_EQ(Placeholder(g, rows[i]), c.names[i]) << rows[i];
+    }
+    EXPECT_FLOAT_EQ(g.Ui("Local_Selection/BG/InPutFild/TWO")->localPosition.y, c.twoY);
+    EXPECT_FLOAT_EQ(g.Ui("Local_Selection/BG/InPutFild/THREE")->localPosition.y, c.threeY);
+    g.TapUi("Local_Selection/BG/Start_Button");
+    EXPECT_EQ(BoardSetUP::playerSize, c.sides);
+  }
+}
+
+TEST(Selection, NameInputsTakeTwelveCharactersAndRefuseControlsAndBrokenText) {
+  ShellGame g;
+  g.TapUi("Main_Menu/Local_Button");
+  g.TapUi("Local_Selection/BG/Three_Button");
+  g.TapUi("Local_Selection/BG/Two_Button");
+  // The row not in use takes no typing; a tap on it leaves no input focused.
+  ASSERT_TRUE(g.Tap(g.Ui("Local_Selection/BG/InPutFild/TWO/InputField")));
+  EXPECT_FALSE(g.Scene().TypeText("Bob"));
+  EXPECT_EQ(Input(g, "TWO")->text, "");
+
+  g.Type("THREE", "Zoë Åsa Ünal");  // twelve characters, fifteen bytes
+  EXPECT_EQ(Input(g, "THREE")->text, "Zoë Åsa Ünal");
+  EXPECT_FALSE(g.Scene().TypeText("x"));
+  g.Type("ONE", "Ann\n");
+  EXPECT_FALSE(g.Scene().TypeText("\x1b"));
+  EXPECT_FALSE(g.Scene().TypeText("\xc3("));
+  EXPECT_TRUE(g.Scene().TypeText("Ann"));
+  EXPECT_EQ(Input(g, "ONE")->text, "Ann");
+
+  // Names of a two-person match come from rows ONE and THREE.
+  auto& fields = BoardSetUP::instance->playerNameListInPutFilds;
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_EQ(fields[0], Input(g, "ONE"));
+  EXPECT_EQ(fields[2], Input(g, "THREE"));
+  EXPECT_EQ(LocalMode::instince->size, 2);
+  EXPECT_TRUE(LocalMode::instince->isCheck);
+  g.TapUi("Local_Selection/BG/Start_Button");
+  EXPECT_EQ(BoardSetUP::playerSize, 2);
+}
