@@ -44,4 +44,15 @@ class TokenController : public tav::ComponentOf<TokenController> {
 
   void OnCreated() override;
   void Update(double dt) override;  // spins the ring at 500 degrees per second while offered
+
+  // The ring node and the tap area, found on first use: a token made while the match screen is
+  // hidden is not created yet when the rules engine first reaches it.
+  tav::Node* RingNode();
+  tav::TapArea* Tap();
+
+ private:
+  void Resolve();
+  bool resolved_ = false;
+  tav::Node* iconNode_ = nullptr;
+  tav::TapArea* tap_ = nullptr;
 };

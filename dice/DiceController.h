@@ -26,4 +26,11 @@ class DiceController : public tav::ComponentOf<DiceController> {
   void DiceSpriteSetForGameReset();
   void IncreaseAlphaOfUsedDice();
   void DecreaseAlphaOfUsedDice(int32_t diceValue);
+
+ private:
+  // The dice are found on first use: the dice node may still be hidden (not created) when the turn
+  // cycle first sets its opacity.
+  void Resolve();
+  void SetOpacity(int index, float a);
+  bool resolved_ = false;
 };

@@ -1,6 +1,7 @@
 // Log sinks and number formatting.
 #include "platform/Log.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -52,6 +53,9 @@ void CaptureSink::Clear() {
 }
 
 static std::string FormatGeneral(double value) {
+  // The C library spells these "NAN" and "INF"; the game's log spells them as its runtime does.
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.7G", value);
   std::string s(buf);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <queue>
@@ -15,6 +16,10 @@ namespace tav {
 
 namespace {
 constexpr double kEpsilon = 1e-9;
+
+// Due times are kept to the microsecond, so that times which are equal on paper (0.7 s + 0.1 s and
+// 0.8 s) are equal here too and their events run in the order they were made.
+double Quantize(double t) { return std::round(t * 1e6) / 1e6; }
 
 enum class EventKind : uint8_t { Call, Resume, TweenEnd };
 
@@ -66,7 +71,7 @@ struct MainLoop::Impl {
   std::vector<std::function<void()>> posted;
 
   void Push(double time, EventKind kind, uint64_t id) {
-    queue.push(Event{time, nextSerial++, kind, id});
+    queue.push(Event{Quantize(time), nextSerial++, kind, id});
   }
   bool Live(const Event& e) const {
     switch (e.kind) {
@@ -246,6 +251,8 @@ bool MainLoop::RunEventsUntil(double target, uint64_t serialLimit) {
     impl_->queue.pop();
     now_ = std::max(now_, e.time);
     ran = true;
+    // Handlers see running tweens as they stand at this moment, on either clock.
+    if (!impl_->tweens.empty()) UpdateTweens();
     switch (e.kind) {
       case EventKind::Call: {
         auto it = impl_->calls.find(e.id);
@@ -286,6 +293,7 @@ void MainLoop::Advance(double seconds) {
   const double target = now_ + std::max(0.0, seconds);
   RunEventsUntil(target, std::numeric_limits<uint64_t>::max());
   now_ = std::max(now_, target);
+  if (!impl_->tweens.empty()) UpdateTweens();
 }
 
 bool MainLoop::RunNextEvent() {

@@ -5,6 +5,9 @@
 //  - Frame(dt): real time; run everything due within dt, then the per-frame hook (the desktop).
 //  - Advance(seconds) / RunNextEvent(): virtual time; jump from one due event to the next without
 //    stepping frames (tests, the simulator). A tween takes its end value when the clock passes its end.
+// Either way, running tweens are brought to the current moment before each event runs (and at the
+// end of Advance), so handlers read the same values on both clocks. Events due at the same moment
+// (to the microsecond) run in the order they were made.
 #pragma once
 #include <condition_variable>
 #include <cstdint>

@@ -3,7 +3,8 @@
 
 namespace tav {
 
-Platform::Platform(const PlatformOptions& options) : random(options.seed) {
+Platform::Platform(const PlatformOptions& options)
+    : random(options.seed), remoteConfigUrl(options.remoteConfigUrl) {
   log.SetSink(options.logSink);
   settingsStore = std::make_unique<SettingsStore>(options.settingsPath, &log);
   device = std::make_unique<HeadlessDevice>();

@@ -18,6 +18,7 @@ struct PlatformOptions {
   std::string settingsPath;  // empty: in memory
   uint64_t seed = 0x7a5f0c11u;
   LogSink* logSink = nullptr;
+  std::string remoteConfigUrl;  // remote configuration endpoint; empty: environment or build default
 };
 
 struct Platform {
@@ -31,6 +32,7 @@ struct Platform {
   std::unique_ptr<DeviceServices> device;
   std::unique_ptr<AppServices> app;
   std::unique_ptr<AudioDevice> audio;
+  std::string remoteConfigUrl;  // as given in the options
 
   SettingsStore& Settings() { return *settingsStore; }
   // The headless services when they are in use (null once the desktop replaced them).

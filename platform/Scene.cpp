@@ -52,11 +52,28 @@ Scene::~Scene() {
       c->enabled_ = false;
       c->OnDisabled();
     }
-    platform.loop.StopAll(c);
-    platform.loop.CancelAll(c);
+  }
+  // The loop outlives the scene: nothing may run on a node or component of it afterwards, hidden
+  // ones and those waiting to be freed included.
+  std::vector<Node*> all;
+  std::vector<Node*> stack{root_.get()};
+  for (auto& dead : graveyard_) stack.push_back(dead.get());
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    all.push_back(n);
+    for (auto& ch : n->children_) stack.push_back(ch.get());
+  }
+  for (Node* n : all) {
+    for (auto& c : n->components_) {
+      platform.loop.StopAll(c.get());
+      platform.loop.CancelAll(c.get());
+    }
+    platform.loop.KillTweens(n);
   }
   platform.loop.SetSettleHook({});
   platform.loop.SetFrameHook({});
+  focused_ = nullptr;
   graveyard_.clear();
   root_.reset();
 }
@@ -322,6 +339,8 @@ struct Walker {
 };
 
 bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
+  // Something shrunk to nothing (a closed pop-up's body at scale 0) covers no point at all.
+  if (std::fabs(screen.a * screen.d - screen.b * screen.c) < 1e-12f) return false;
   const Vector2 local = screen.Inverse().Apply(point.x, point.y);
   return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
 }

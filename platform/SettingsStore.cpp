@@ -1,10 +1,12 @@
 // File format: a first line "tavolani-settings 1", then one entry per line:
-// "i <key> <int>" or "s <key> <escaped text>", with keys and texts escaped (\\, \n, \t, \s for space).
+// "i <key> <int>" or "s <key> <escaped text>", with keys and texts escaped (\\, \n, \t, \r, \s for
+// space, \xHH for other control bytes, \e for the empty text).
 #include "platform/SettingsStore.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,23 +19,42 @@ namespace tav {
 namespace {
 const char* kHeader = "tavolani-settings 1";
 
+// Every field is one token without white space: spaces, tabs, line ends and the other control
+// bytes are escaped, and the empty text is written as "\e" so that no field is ever missing.
 std::string Escape(const std::string& s) {
+  if (s.empty()) return "\\e";
+  static const char* kHex = "0123456789abcdef";
   std::string out;
-  for (char c : s) {
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\t': out += "\\t"; break;
       case ' ': out += "\\s"; break;
       case '\r': out += "\\r"; break;
-      default: out += c;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+        } else {
+          out += ch;
+        }
     }
   }
   return out;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 bool Unescape(const std::string& s, std::string& out) {
   out.clear();
+  if (s == "\\e") return true;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\\') {
       out += s[i];
@@ -46,6 +67,14 @@ bool Unescape(const std::string& s, std::string& out) {
       case 't': out += '\t'; break;
       case 's': out += ' '; break;
       case 'r': out += '\r'; break;
+      case 'x': {
+        if (i + 2 >= s.size()) return false;
+        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        break;
+      }
       default: return false;
     }
   }
@@ -119,13 +148,22 @@ void SettingsStore::Load() {
   std::map<std::string, std::variant<int, std::string>> loaded;
   while (ok && std::getline(in, line)) {
     if (line.empty()) continue;
+    // Raw control bytes are never written (they are escaped), so they mean damage, such as the
+    // zero-filled blocks a crash can leave behind.
+    if (std::any_of(line.begin(), line.end(), [](char ch) {
+          const unsigned char c = static_cast<unsigned char>(ch);
+          return c < 0x20 || c == 0x7F;
+        })) {
+      ok = false;
+      break;
+    }
     std::istringstream ls(line);
     std::string kind, rawKey, rawValue, key;
     if (!(ls >> kind >> rawKey) || !Unescape(rawKey, key)) {
       ok = false;
       break;
     }
-    ls >> rawValue;  // an empty string has no value field
+    ls >> rawValue;  // older files wrote an empty string as no value field at all
     std::string extra;
     if (ls >> extra) {
       ok = false;

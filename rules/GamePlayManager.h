@@ -5,11 +5,13 @@
 // walls, computer player, turn cues).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "board/MovebleToken.h"
 #include "platform/Node.h"
+#include "platform/Presentation.h"
 #include "platform/Sequence.h"
 
 class PlayerController;
@@ -142,5 +144,30 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   Observer* observer = nullptr;
 
  private:
+  // What the engine touches on a side node, found once per side node and kept: the node tree of a
+  // side never changes while the scene lives.
+  struct SideView {
+    tav::Node* node = nullptr;
+    PlayerController* side = nullptr;
+    tav::Node* dices = nullptr;  // second child "Dices"
+    tav::TapArea* diceTap = nullptr;
+    DiceController* dice = nullptr;
+    tav::Node* arrow = nullptr;     // profile "Arrow_Turn_Indicator"
+    tav::Node* winImage = nullptr;  // profile "Win_Image"
+    tav::TextLabel* text = nullptr; // profile "Text"
+  };
+  const SideView* View(int32_t turnIndex) const;
+  const SideView* ViewOfNode(tav::Node* sideNode) const;
+  tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
+  int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
+  bool IsCpuSide(int32_t turnIndex) const;
+  void BeginRoll();   // steps shared by the random and the preset roll, before the wait
+  void FinishRoll();  // and after it
+  void OfferToken(int32_t _playerIndex, const MovebleToken& entry);
+  void CelebrationEffect();
+  static bool Holds(const std::vector<int32_t>& list, int32_t v);
+  static void RemoveFirst(std::vector<int32_t>& list, int32_t v);
+
+  mutable std::deque<SideView> views_;  // deque: pointers stay valid as it grows
   uint64_t turnInvokCall_ = 0;  // pending delayed TurnInvok, 0 when none
 };

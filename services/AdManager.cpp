@@ -1,17 +1,308 @@
-// AdManager: placeholder definitions until the owner of this file lands the real ones.
+// Consent flow, house interstitial and banner. Every answer of the consent card and every load
+// completes on the main loop (delayed calls owned by this component, so they end with it).
 #include "services/AdManager.h"
 
-AdManager* AdManager::instance = nullptr;
-AdManager::~AdManager() { if (instance == this) instance = nullptr; }
-void AdManager::OnCreated() { instance = this; }
+#include "BuildSettings.h"
+#include "platform/Platform.h"
+#include "platform/Presentation.h"
+#include "platform/Scene.h"
+#include "services/OpenAddress.h"
+#include "shell/SoundsManager.h"
+#include "shell/UiManager.h"
 
-void AdManager::OnFirstEnabled() {}
-void AdManager::ShowInterstitial() {}
-void AdManager::RequestInterstitial() {}
-void AdManager::OnConsentInfoUpdated(const std::string*) {}
-void AdManager::CreateBannerView() {}
-void AdManager::LoadBannerAd() {}
-void AdManager::ShowBanner() {}
-void AdManager::HideBanner() {}
-void AdManager::DestroyBannerView() {}
-void AdManager::ListenToAdEvents() {}
+AdManager* AdManager::instance = nullptr;
+
+const char* ConsentStatusName(ConsentStatus s) {
+  switch (s) {
+    case ConsentStatus::Unknown: return "Unknown";
+    case ConsentStatus::Required: return "Required";
+    case ConsentStatus::NotRequired: return "NotRequired";
+    case ConsentStatus::Obtained: return "Obtained";
+  }
+  return "Unknown";
+}
+
+namespace {
+tav::Button* ButtonAt(tav::Node* root, const char* path) {
+  tav::Node* n = root ? root->Find(path) : nullptr;
+  return n ? n->GetComponent<tav::Button>() : nullptr;
+}
+void Click() {
+  if (SoundsManager::instance) SoundsManager::instance->UIButtonClickSound();
+}
+}  // namespace
+
+AdManager::AdManager(const AdManager& o)
+    : ComponentOf<AdManager>(o),
+      adUnitIdBanner(o.adUnitIdBanner),
+      adUnitIdInterstitial(o.adUnitIdInterstitial),
+      failConsentUpdate(o.failConsentUpdate),
+      failAdLoads(o.failAdLoads),
+      adLoadSeconds(o.adLoadSeconds) {}
+
+AdManager::~AdManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void AdManager::OnCreated() {
+  instance = this;
+  const auto kind = P().app->Kind();
+  const bool debug = P().app->IsDebugBuild();
+  if (kind == tav::PlatformKind::Android) {
+    adUnitIdBanner = debug ? tav::build::kAdAndroidTestBanner : tav::build::kAdAndroidBanner;
+    adUnitIdInterstitial = debug ? tav::build::kAdAndroidTestInterstitial : tav::build::kAdAndroidInterstitial;
+  } else if (kind == tav::PlatformKind::IPhone) {
+    adUnitIdBanner = debug ? tav::build::kAdIosTestBanner : tav::build::kAdIosBanner;
+    adUnitIdInterstitial = debug ? tav::build::kAdIosTestInterstitial : tav::build::kAdIosInterstitial;
+  }
+  // Any other platform: left unset.
+}
+
+void AdManager::OnFirstEnabled() {
+  P().device->SetTargetFrameRate(60);
+  if (P().app->Kind() == tav::PlatformKind::IPhone) pauseAppInBackground_ = true;
+  // The consent information is brought up to date, and the answer comes back on the loop.
+  const bool fail = failConsentUpdate;
+  P().loop.Delay(0.0, [this, fail] {
+    if (fail) {
+      const std::string error = "Consent information could not be updated.";
+      OnConsentInfoUpdated(&error);
+    } else {
+      OnConsentInfoUpdated(nullptr);
+    }
+  }, this);
+}
+
+ConsentStatus AdManager::CurrentConsentStatus() const {
+  if (failConsentUpdate) return ConsentStatus::Unknown;
+  return P().Settings().HasKey(PREF_AD_CONSENT) ? ConsentStatus::Obtained : ConsentStatus::Required;
+}
+
+bool AdManager::CanRequestAds() const {
+  return CurrentConsentStatus() == ConsentStatus::Obtained && P().Settings().GetInt(PREF_AD_CONSENT, 0) == 1;
+}
+
+void AdManager::OnConsentInfoUpdated(const std::string* error) {
+  auto& log = P().log;
+  log.Info("ConsentInformation.ConsentStatus => ", ConsentStatusName(CurrentConsentStatus()));
+  if (error) {
+    log.Error("consentError => ", "ConsentInfoUpdateError: ", *error);
+    log.Error("consentError.Message => ", *error);
+    return;
+  }
+  LoadAndShowConsentFormIfRequired();
+}
+
+void AdManager::LoadAndShowConsentFormIfRequired() {
+  if (CurrentConsentStatus() != ConsentStatus::Required) {
+    P().loop.Delay(0.0, [this] { OnConsentFormDone(nullptr); }, this);
+    return;
+  }
+  tav::Node* card = GetScene().FindWithTag("consent");
+  auto* agree = ButtonAt(card, "BG/Agree");
+  auto* decline = ButtonAt(card, "BG/Decline");
+  if (!card || !agree || !decline) {
+    P().loop.Delay(0.0, [this] {
+      const std::string formError = "The consent form could not be shown.";
+      OnConsentFormDone(&formError);
+    }, this);
+    return;
+  }
+  agree->RemoveAllListeners();
+  decline->RemoveAllListeners();
+  agree->AddListener([this] { AnswerConsent(true); });
+  decline->AddListener([this] { AnswerConsent(false); });
+  card->SetActive(true);
+  consentFormOpen_ = true;
+  ++GetScene().changeCounter;
+}
+
+void AdManager::AnswerConsent(bool agreed) {
+  if (!consentFormOpen_) return;
+  consentFormOpen_ = false;
+  Click();
+  P().Settings().SetInt(PREF_AD_CONSENT, agreed ? 1 : 0);
+  if (tav::Node* card = GetScene().FindWithTag("consent")) card->SetActive(false);
+  ++GetScene().changeCounter;
+  OnConsentFormDone(nullptr);
+}
+
+void AdManager::OnConsentFormDone(const std::string* formError) {
+  auto& log = P().log;
+  log.Info("LoadAndShowConsentFormIfRequired");
+  if (formError) {
+    log.Error("formError => ", *formError);
+    return;
+  }
+  if (!CanRequestAds()) return;
+  log.Info("CanRequestAds");
+  // The house advertising service has nothing to set up beyond answering on the loop.
+  P().loop.Delay(0.0, [this] {
+    P().log.Info("Initialization complete");
+    RequestInterstitial();
+  }, this);
+}
+
+void AdManager::RequestInterstitial() {
+  auto& log = P().log;
+  log.Info("Into RequestInterstitial");
+  log.Info("Loading the interstitial ad.");
+  const bool fail = failAdLoads;
+  P().loop.Delay(adLoadSeconds, [this, fail] {
+    std::shared_ptr<HouseInterstitial> ad;
+    std::string error;
+    if (fail) error = "No fill.";
+    else ad = std::make_shared<HouseInterstitial>();
+    if (!ad || !error.empty()) {
+      P().log.Error("interstitial ad failed to load an ad with error : ", error);
+      return;
+    }
+    P().log.Info("Interstitial ad loaded with response : ", ad->responseInfo);
+    _interstitialAd = ad;
+    RegisterEventHandlers(ad);
+  }, this);
+}
+
+void AdManager::RegisterEventHandlers(const std::shared_ptr<HouseInterstitial>& ad) {
+  ad->OnAdPaid = [this](int64_t value, const std::string& currency) {
+    P().log.Info("Interstitial ad paid ", value, " ", currency, ".");
+  };
+  ad->OnAdImpressionRecorded = [this] { P().log.Info("Interstitial ad recorded an impression."); };
+  ad->OnAdClicked = [this] { P().log.Info("Interstitial ad was clicked."); };
+  ad->OnAdFullScreenContentOpened = [this] { P().log.Info("Interstitial ad full screen content opened."); };
+  ad->OnAdFullScreenContentClosed = [this] {
+    P().log.Info("Interstitial ad full screen content closed.");
+    RequestInterstitial();
+  };
+  ad->OnAdFullScreenContentFailed = [this](const std::string& error) {
+    P().log.Error("Interstitial ad failed to open full screen content with error : ", error);
+  };
+}
+
+void AdManager::ShowInterstitial() {
+  if (!_interstitialAd) {
+    P().log.Error("Interstitial ad is not ready yet.");
+    return;
+  }
+  if (_interstitialAd->CanShowAd()) {
+    P().log.Info("Showing interstitial ad.");
+    ShowHouseInterstitial(_interstitialAd);
+  }
+  RequestInterstitial();
+}
+
+void AdManager::ShowHouseInterstitial(const std::shared_ptr<HouseInterstitial>& ad) {
+  tav::Node* panel = GetScene().FindWithTag("interstitial");
+  auto* close = ButtonAt(panel, "BG/Close");
+  if (!panel || !close || showing_) {
+    if (ad->OnAdFullScreenContentFailed)
+      ad->OnAdFullScreenContentFailed(showing_ ? "Another ad is on screen." : "No place to show the ad.");
+    return;
+  }
+  ad->shown = true;
+  showing_ = ad;
+  close->RemoveAllListeners();
+  close->AddListener([this] { CloseHouseInterstitial(); });
+  if (auto* rate = ButtonAt(panel, "BG/Rate")) {
+    rate->RemoveAllListeners();
+    rate->AddListener([this] {
+      if (showing_ && showing_->OnAdClicked) showing_->OnAdClicked();
+      OpenExternalAddress(P(), UiManager::PLAYSTORE_URL);
+    });
+  }
+  panel->SetActive(true);
+  ++GetScene().changeCounter;
+  if (ad->OnAdFullScreenContentOpened) ad->OnAdFullScreenContentOpened();
+  if (ad->OnAdImpressionRecorded) ad->OnAdImpressionRecorded();
+}
+
+void AdManager::CloseHouseInterstitial() {
+  auto ad = std::move(showing_);
+  showing_.reset();
+  Click();
+  if (tav::Node* panel = GetScene().FindWithTag("interstitial")) panel->SetActive(false);
+  ++GetScene().changeCounter;
+  if (ad && ad->OnAdFullScreenContentClosed) ad->OnAdFullScreenContentClosed();
+}
+
+void AdManager::CreateBannerView() {
+  P().log.Info("Creating banner view");
+  if (_bannerView) DestroyBannerView();
+  _bannerView = std::make_shared<HouseBanner>();
+  _bannerView->adUnitId = adUnitIdBanner;
+  _bannerView->visible = true;  // a new banner shows at the bottom once it has loaded
+  UpdateBannerNode();
+}
+
+void AdManager::DestroyBannerView() {
+  if (!_bannerView) return;
+  P().log.Info("Destroying banner view.");
+  _bannerView.reset();
+  UpdateBannerNode();
+}
+
+void AdManager::LoadBannerAd() {
+  if (!_bannerView) CreateBannerView();
+  P().log.Info("Loading banner ad.");
+  std::weak_ptr<HouseBanner> target = _bannerView;
+  const bool fail = failAdLoads;
+  P().loop.Delay(adLoadSeconds, [this, target, fail] {
+    auto banner = target.lock();
+    if (!banner) return;
+    if (fail) {
+      if (banner->OnBannerAdLoadFailed) banner->OnBannerAdLoadFailed("No fill.");
+      return;
+    }
+    banner->loaded = true;
+    UpdateBannerNode();
+    if (banner->OnBannerAdLoaded) banner->OnBannerAdLoaded();
+    if (banner->visible && banner->OnAdImpressionRecorded) banner->OnAdImpressionRecorded();
+  }, this);
+  ListenToAdEvents();
+}
+
+void AdManager::ShowBanner() {
+  if (!_bannerView) return;
+  _bannerView->visible = true;
+  UpdateBannerNode();
+}
+
+void AdManager::HideBanner() {
+  if (!_bannerView) return;
+  _bannerView->visible = false;
+  UpdateBannerNode();
+}
+
+void AdManager::ListenToAdEvents() {
+  if (!_bannerView) return;
+  auto& b = *_bannerView;
+  b.OnBannerAdLoaded = [this] {
+    P().log.Info("Banner view loaded an ad with response : ", _bannerView ? _bannerView->responseInfo : "");
+  };
+  b.OnBannerAdLoadFailed = [this](const std::string& error) {
+    P().log.Error("Banner view failed to load an ad with error : ", error);
+  };
+  b.OnAdPaid = [this](int64_t value, const std::string& currency) {
+    P().log.Info("Banner view paid ", value, " ", currency, ".");
+  };
+  b.OnAdImpressionRecorded = [this] { P().log.Info("Banner view recorded an impression."); };
+  b.OnAdClicked = [this] { P().log.Info("Banner view was clicked."); };
+  b.OnAdFullScreenContentOpened = [this] { P().log.Info("Banner view full screen content opened."); };
+  b.OnAdFullScreenContentClosed = [this] { P().log.Info("Banner view full screen content closed."); };
+}
+
+void AdManager::UpdateBannerNode() {
+  tav::Node* node = GetScene().FindWithTag("banner");
+  if (!node) return;
+  const bool on = _bannerView && _bannerView->loaded && _bannerView->visible;
+  node->SetActive(on);
+  if (auto* button = node->GetComponent<tav::Button>()) {
+    button->RemoveAllListeners();
+    if (on)
+      button->AddListener([this] {
+        if (_bannerView && _bannerView->OnAdClicked) _bannerView->OnAdClicked();
+        OpenExternalAddress(P(), UiManager::PLAYSTORE_URL);
+      });
+  }
+  ++GetScene().changeCounter;
+}

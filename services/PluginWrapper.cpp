@@ -1,21 +1,111 @@
-// PluginWrapper: placeholder definitions until the owner of this file lands the real ones.
+// The plug-in bridge: forwarding calls with their log lines, and the connectivity event whose
+// handler list is replaced whole by compare-and-swap, so it can be changed from any thread while
+// the main loop raises it from a snapshot.
 #include "services/PluginWrapper.h"
 
-PluginWrapper* PluginWrapper::instance = nullptr;
-PluginWrapper::~PluginWrapper() { if (instance == this) instance = nullptr; }
-void PluginWrapper::OnCreated() { instance = this; }
-void PluginWrapper::SubscribeInternetStatusChanged(OnInternetStatusChanged) {}
-void PluginWrapper::UnsubscribeInternetStatusChanged(OnInternetStatusChanged) {}
-int PluginWrapper::InternetStatusChangedCount() { return 0; }
-void PluginWrapper::ClearInternetStatusChanged() {}
-void PluginWrapper::Raise(bool) {}
+#include "platform/Platform.h"
+#include "services/DesktopPlugin.h"
 
-void PluginWrapper::OnFirstEnabled() {}
-void PluginWrapper::ShowToast(const std::string&, int) {}
-std::string PluginWrapper::GetCountry() { return {}; }
-bool PluginWrapper::IsInternetAvailable() { return {}; }
-void PluginWrapper::MinimizeApp() {}
-void PluginWrapper::QuiteApp() {}
-void PluginWrapper::ShareText(const std::string&, const std::string&) {}
-void PluginWrapper::sendEmail(const std::string&, const std::string&, const std::string&) {}
-void PluginWrapper::networkStatusCallback(const std::string&) {}
+PluginWrapper* PluginWrapper::instance = nullptr;
+
+namespace {
+using HandlerList = std::vector<OnInternetStatusChanged>;
+std::atomic<std::shared_ptr<const HandlerList>> gHandlers{std::make_shared<const HandlerList>()};
+
+template <class Change>
+void ReplaceHandlers(Change change) {
+  std::shared_ptr<const HandlerList> seen = gHandlers.load();
+  for (;;) {
+    auto next = std::make_shared<HandlerList>(seen ? *seen : HandlerList{});
+    change(*next);
+    if (gHandlers.compare_exchange_weak(seen, std::shared_ptr<const HandlerList>(std::move(next)))) return;
+  }
+}
+}  // namespace
+
+void PluginWrapper::SubscribeInternetStatusChanged(OnInternetStatusChanged handler) {
+  ReplaceHandlers([&](HandlerList& list) { list.push_back(handler); });
+}
+
+void PluginWrapper::UnsubscribeInternetStatusChanged(OnInternetStatusChanged handler) {
+  // Removes one subscription of the handler, the latest, as removing a delegate does.
+  ReplaceHandlers([&](HandlerList& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (*it == handler) {
+        list.erase(std::next(it).base());
+        return;
+      }
+  });
+}
+
+int PluginWrapper::InternetStatusChangedCount() {
+  auto list = gHandlers.load();
+  return list ? static_cast<int>(list->size()) : 0;
+}
+
+void PluginWrapper::ClearInternetStatusChanged() { gHandlers.store(std::make_shared<const HandlerList>()); }
+
+void PluginWrapper::Raise(bool status) {
+  const auto list = gHandlers.load();
+  if (!list) return;
+  for (const auto& h : *list)
+    if (h.method) h.method(h.target, status);
+}
+
+PluginWrapper::~PluginWrapper() {
+  if (instance == this) instance = nullptr;
+}
+
+void PluginWrapper::OnCreated() { instance = this; }
+
+void PluginWrapper::OnFirstEnabled() {
+  // The desktop has no activity object; the platform plays its part.
+  activityContext = &P();
+  if (!activityContext) return;
+  if (!plugin) plugin = std::make_shared<DesktopPlugin>(*this);
+  plugin->Call("init", {});
+}
+
+void PluginWrapper::ShowToast(const std::string& message, int length) {
+  const std::vector<std::string> args{message, std::to_string(length)};
+  P().log.Info("SHOW TOAST =>", message);
+  if (plugin) plugin->Call("showToast", args);
+}
+
+std::string PluginWrapper::GetCountry() {
+  P().log.Info("GET COUNTRY");
+  return plugin ? plugin->CallString("getCountry") : std::string{};
+}
+
+bool PluginWrapper::IsInternetAvailable() {
+  P().log.Info("NET STATUS CHECK");
+  return plugin ? plugin->CallBool("isInternetConnected") : false;
+}
+
+void PluginWrapper::MinimizeApp() {
+  if (plugin) plugin->Call("minimizeApp", {});
+}
+
+void PluginWrapper::QuiteApp() {
+  if (plugin) plugin->Call("quiteApp", {});
+}
+
+void PluginWrapper::ShareText(const std::string& title, const std::string& message) {
+  P().log.Info("Into ShareText");
+  if (plugin) plugin->Call("shareTex", {title, message});
+}
+
+void PluginWrapper::sendEmail(const std::string& mailAddress, const std::string& subject, const std::string& body) {
+  P().log.Info("Into sendEmail");
+  if (plugin) plugin->Call("sendEmail", {mailAddress, subject, body});
+}
+
+void PluginWrapper::networkStatusCallback(const std::string& status) {
+  if (status == "true") {
+    P().log.Info("NET STATUS => Internet Connected");
+    Raise(true);
+  } else {
+    P().log.Info("NET STATUS => Internet Disconnected");
+    Raise(false);
+  }
+}

@@ -39,6 +39,9 @@ class PluginWrapper : public tav::ComponentOf<PluginWrapper> {
   void* activityContext = nullptr;
   std::shared_ptr<PluginObject> plugin;
 
+  PluginWrapper() = default;
+  // A copy makes its own plug-in object at its first run.
+  PluginWrapper(const PluginWrapper& o) : ComponentOf<PluginWrapper>(o) {}
   ~PluginWrapper() override;
   void OnCreated() override;
   void OnFirstEnabled() override;

@@ -261,6 +261,7 @@ void ShowToggle(tav::Node* panel, tav::Node* strip, const char* toggle, bool on)
 }  // namespace
 
 void UiManager::Setting() {
+  ++settingOpenings_;
   Click();
   Show(setting_panel, true);
   PushPanel(setting_panel);
@@ -281,10 +282,16 @@ void UiManager::Setting() {
 void UiManager::SettingPanelOff() {
   if (tav::Node* music = At(setting_panel, "Music"))
     P().loop.TweenTo(music, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce);
-  auto done = [this] {
+  // The close completes 0.2 s later. By then the panel may have been opened again, or another
+  // panel opened over the menu (the back key hides this one at once): the late close must then
+  // leave those alone rather than hide whatever is on top.
+  auto done = [this, opening = settingOpenings_] {
+    if (opening != settingOpenings_) return;
     MenuButtons(main_Menu, true);
     Show(setting_panel, false);
-    ClosePopUp();
+    if (StackManager::instance && !StackManager::instance->stack.empty() &&
+        StackManager::instance->stack.back() == setting_panel)
+      ClosePopUp();
   };
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
     P().loop.TweenTo(vibration, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce, done);

@@ -86,4 +86,5 @@ class UiManager : public tav::ComponentOf<UiManager> {
 
  private:
   bool subscribed_ = false;
+  int settingOpenings_ = 0;  // openings of the settings panel, to tell a late close from a new one
 };

@@ -1,4 +1,239 @@
-// Scene content: to be laid out by its owner.
-#include "app/scene/SceneContext.h"
+// The match screen: the board plane with the board picture, the four sides (profile and dice at the
+// four corners outside the board), the token parents, the wall markers, the die-choice panel and the
+// developer tiles, plus the templates of a token, of the tiles and of the celebration effect. Wires
+// the rules engine and the setup controller to them.
+#include <string>
 
-void BuildMatchScreen(SceneContext&) {}
+#include "app/scene/SceneContext.h"
+#include "board/GlobalPositions.h"
+#include "board/PlayerController.h"
+#include "board/TokenController.h"
+#include "dice/DiceController.h"
+#include "dice/DiceOption.h"
+#include "platform/Presentation.h"
+#include "rules/GamePlayManager.h"
+#include "setup/BoardSetUP.h"
+#include "shell/SoundsManager.h"
+
+using tav::Node;
+
+namespace {
+
+// Board units (the board spans about +-2.85); interface pieces under world canvases in pixels.
+constexpr float kPixelsPerUnit = 80.f;
+constexpr float kSquareLong = 0.54f, kSquareShort = 0.27f;
+
+tav::Vector2 SquareSize(int g) {
+  return GlobalPositions::isRowOrColumn[static_cast<size_t>(g)] == 1 ? tav::Vector2{kSquareLong, kSquareShort}
+                                                                      : tav::Vector2{kSquareShort, kSquareLong};
+}
+
+tav::Sprite* AddSprite(Node* n, const char* picture, tav::Vector2 size, const char* layer, int order = 0) {
+  auto* s = n->AddComponent<tav::Sprite>();
+  s->picture = picture;
+  s->size = size;
+  s->layer = layer;
+  s->order = order;
+  return s;
+}
+
+void Click() {
+  if (SoundsManager::instance) SoundsManager::instance->UIButtonClickSound();
+}
+
+Node* BuildTokenTemplate(Node* templates) {
+  Node* token = templates->AddChild("Token");
+  Node* pic = token->AddChild("Token_Sprites");
+  pic->localScale = {0.46f, 0.46f, 0};
+  pic->AddComponent<TokenController>();
+  AddSprite(pic, "token_0", {1, 1}, "Player", 1);
+  auto* tap = pic->AddComponent<tav::TapArea>();
+  tap->size = {1, 1};
+  tap->enabled = false;
+  Node* ring = pic->AddChild("AnimChip");
+  AddSprite(ring, "token_ring", {1.35f, 1.35f}, "Player", 0);
+  ring->SetActive(false);
+  Node* plus = pic->AddChild("IconPlus");
+  AddSprite(plus, "token_plus", {0.4f, 0.4f}, "Player", 2);
+  Node* text = pic->AddChild("DiceText");
+  auto* label = text->AddComponent<tav::TextLabel>();
+  label->size = {1.4f, 0.6f};
+  label->fontSize = 0.55f;
+  label->bold = true;
+  label->layer = "UI";
+  return token;
+}
+
+// One side: child 0 the profile (a world canvas in pixels), child 1 the dice "Dices".
+Node* BuildSide(Node* parent, int seat, const std::string& name) {
+  const bool left = seat == 0 || seat == 3;
+  const bool lower = seat == 0 || seat == 1;
+  Node* side = parent->AddChild(name);
+  side->localPosition = {left ? -1.5f : 1.5f, lower ? -3.45f : 3.45f, 0};
+  auto* pc = side->AddComponent<PlayerController>();
+
+  Node* profile = side->AddChild("Profile");
+  profile->localPosition = {left ? -0.45f : 0.45f, 0, 0};
+  auto* canvas = profile->AddComponent<tav::Canvas>();
+  canvas->screenSpace = false;
+  canvas->pixelsPerUnit = kPixelsPerUnit;
+  profile->AddComponent<tav::Sprite>()->picture = "profile";
+  profile->GetComponent<tav::Sprite>()->size = {150, 44};
+  Node* text = profile->AddChild("Text");
+  auto* label = text->AddComponent<tav::TextLabel>();
+  label->size = {120, 34};
+  label->fontSize = 20;
+  Node* arrow = profile->AddChild("Arrow_Turn_Indicator");
+  arrow->localPosition = {0, lower ? 36.f : -36.f, 0};
+  arrow->localTurn = lower ? 0.f : 180.f;
+  arrow->AddComponent<tav::Sprite>()->picture = "turn_arrow";
+  arrow->GetComponent<tav::Sprite>()->size = {28, 28};
+  arrow->SetActive(false);
+  Node* win = profile->AddChild("Win_Image");
+  win->localPosition = {left ? 62.f : -62.f, 0, 0};
+  win->AddComponent<tav::Sprite>()->picture = "win_badge";
+  win->GetComponent<tav::Sprite>()->size = {36, 36};
+  win->SetActive(false);
+  pc->myProfile = profile;
+
+  Node* dicesNode = side->AddChild("Dices");
+  dicesNode->localPosition = {left ? 0.9f : -0.9f, 0, 0};
+  auto* dice = dicesNode->AddComponent<DiceController>();
+  auto* tap = dicesNode->AddComponent<tav::TapArea>();
+  tap->size = {1.1f, 0.6f};
+  tap->enabled = false;
+  Node* bg = dicesNode->AddChild("Dice_Bg");
+  AddSprite(bg, "dice_bg_0", {1.1f, 0.6f}, "Default", 0);
+  for (int i = 0; i < 2; ++i) {
+    Node* d = dicesNode->AddChild(i == 0 ? "Dice_1" : "Dice_2");
+    d->localPosition = {i == 0 ? -0.26f : 0.26f, 0, 0};
+    dice->dices[static_cast<size_t>(i)] = AddSprite(d, "dice_face_1", {0.44f, 0.44f}, "Default", 1);
+  }
+  for (int f = 0; f < 8; ++f) dice->diceAnimationSprites.push_back("dice_roll_" + std::to_string(f));
+  for (int v = 1; v <= 6; ++v) dice->normalDiceSprites[static_cast<size_t>(v - 1)] = "dice_face_" + std::to_string(v);
+  dicesNode->SetActive(false);
+  side->SetActive(false);
+  return side;
+}
+
+Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
+  Node* panelNode = parent->AddChild("Dice_Option");
+  auto* option = panelNode->AddComponent<DiceOption>();
+  Node* canvasNode = panelNode->AddChild("Canvas");
+  canvasNode->localPosition = {0, 0.62f, 0};  // above the token it serves
+  auto* canvas = canvasNode->AddComponent<tav::Canvas>();
+  canvas->screenSpace = false;
+  canvas->pixelsPerUnit = kPixelsPerUnit;
+  canvas->sortOrder = 5;
+
+  // The close button is the panel's background: wide enough to lie behind the box when it is shifted.
+  Node* close = canvasNode->AddChild("Button");
+  auto* closeBtn = close->AddComponent<tav::Button>();
+  closeBtn->size = {420, 150};
+  close->AddComponent<tav::Sprite>()->picture = "shade";
+  close->GetComponent<tav::Sprite>()->size = {420, 150};
+  close->GetComponent<tav::Sprite>()->color = {1, 1, 1, 0.35f};
+  closeBtn->AddPersistentListener([gm] {
+    Click();
+    gm->DisableChoice();
+  });
+
+  Node* box = canvasNode->AddChild("Panel");
+  box->AddComponent<tav::RectAnchor>()->size = {170, 84};
+  box->AddComponent<tav::Sprite>()->picture = "panel";
+  box->GetComponent<tav::Sprite>()->size = {170, 84};
+  const char* names[2] = {"Dice_One", "Dice_Two"};
+  for (int i = 0; i < 2; ++i) {
+    Node* b = box->AddChild(names[i]);
+    b->localPosition = {i == 0 ? -40.f : 40.f, 0, 0};
+    b->AddComponent<tav::Sprite>()->picture = "button";
+    b->GetComponent<tav::Sprite>()->size = {70, 70};
+    auto* btn = b->AddComponent<tav::Button>();
+    btn->size = {70, 70};
+    if (i == 0)
+      btn->AddPersistentListener([option] {
+        Click();
+        option->DiceOneButtonClick();
+      });
+    else
+      btn->AddPersistentListener([option] {
+        Click();
+        option->DiceTwoButtonClick();
+      });
+    Node* t = b->AddChild("Text");
+    auto* label = t->AddComponent<tav::TextLabel>();
+    label->size = {60, 50};
+    label->fontSize = 30;
+    label->bold = true;
+    label->color = {0.1f, 0.1f, 0.12f, 1};
+    (i == 0 ? option->diceOneText : option->diceTwoText) = label;
+  }
+  panelNode->SetActive(false);
+  return panelNode;
+}
+
+}  // namespace
+
+void BuildMatchScreen(SceneContext& ctx) {
+  auto* gm = ctx.managers->GetComponent<GamePlayManager>();
+  auto* setup = ctx.managers->GetComponent<BoardSetUP>();
+
+  Node* gamePlay = ctx.root->AddChild("Game_Play");
+  ctx.gamePlay = gamePlay;
+  Node* boardParent = gamePlay->AddChild("Board_Parent");
+  ctx.boardParent = boardParent;
+
+  Node* board = boardParent->AddChild("Board");
+  AddSprite(board, "board", {5.7f, 5.7f}, "Board");
+
+  // Developer tiles and their templates.
+  Node* tiles = boardParent->AddChild("Tiles");
+  Node* tileRow = ctx.templates->AddChild("Tile_Row");
+  AddSprite(tileRow, "tile_row", {kSquareShort, kSquareLong}, "Board", 1);
+  Node* tileColumn = ctx.templates->AddChild("Tile_Column");
+  AddSprite(tileColumn, "tile_column", {kSquareLong, kSquareShort}, "Board", 1);
+
+  // Wall markers, child g on square g.
+  Node* walls = boardParent->AddChild("Wall_HighLighter");
+  for (int g = 0; g < 100; ++g) {
+    Node* marker = walls->AddChild("Wall_" + std::to_string(g));
+    const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(g)];
+    marker->localPosition = {p.x, p.y, 0};
+    AddSprite(marker, "wall_highlight", SquareSize(g), "Highlight");
+    marker->SetActive(false);
+  }
+
+  std::array<Node*, 4> tokenParents{};
+  for (int s = 0; s < 4; ++s) tokenParents[static_cast<size_t>(s)] = boardParent->AddChild("Player_" + std::to_string(s + 1) + "_Tokens");
+
+  std::vector<Node*> sides;
+  for (int s = 0; s < 4; ++s) sides.push_back(BuildSide(boardParent, s, "Player_" + std::to_string(s + 1)));
+
+  Node* option = BuildDiceOption(boardParent, gm);
+
+  Node* tokenTemplate = BuildTokenTemplate(ctx.templates);
+  Node* fork = ctx.templates->AddChild("Fork_Partical");
+  auto* effect = fork->AddComponent<tav::ParticleEffect>();
+  effect->kind = "fork";
+  effect->duration = 2.f;
+
+  gm->allPlayer = sides;
+  gm->choiceDiceInMove = option;
+  gm->tilesWallHighLighter = walls;
+  gm->Forkpartical = fork;
+
+  setup->GreadPrifebRow = tileRow;
+  setup->GreadPrifebColumn = tileColumn;
+  setup->tilesParent = tiles;
+  setup->Board = board;
+  setup->playerTokenPrifeb = tokenTemplate;
+  for (int k = 0; k < 4; ++k) {
+    setup->playerTokenParentTransform[static_cast<size_t>(k)] = tokenParents[static_cast<size_t>(k)];
+    setup->tokenColorTypeSprites[static_cast<size_t>(k)] = "token_" + std::to_string(k);
+    setup->diceBgSprites[static_cast<size_t>(k)] = "dice_bg_" + std::to_string(k);
+    setup->playerDiceBgSpriteRenderer[static_cast<size_t>(k)] =
+        sides[static_cast<size_t>(k)]->Find("Dices/Dice_Bg")->GetComponent<tav::Sprite>();
+  }
+
+  gamePlay->SetActive(false);
+}

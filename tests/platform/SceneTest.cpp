@@ -309,3 +309,33 @@ TEST_F(SceneFixture, HidingANodeStopsItsComponentsSequencesOnly) {
   platform.loop.Advance(0.5);
   EXPECT_EQ(ticksP, 3);
 }
+
+// The platform (and its loop) outlives the scenes made on it: nothing of a scene may run afterwards.
+TEST(SceneEnd, LeavesNoTweenCallOrSequenceOfItsNodesOnTheLoop) {
+  std::vector<std::string> journal;
+  Platform platform;
+  int ticks = 0, calls = 0, completions = 0;
+  {
+    Scene scene(platform);
+    scene.Start();
+    Node* panel = scene.Root()->AddChild("Panel");
+    Node* bg = panel->AddChild("BG");
+    Probe* live = AddProbe(panel, journal, "live");
+    Node* hidden = scene.Root()->AddChild("Hidden");
+    Probe* sleeper = AddProbe(hidden, journal, "sleeper");
+    hidden->SetActive(false);
+    platform.loop.Start(live, Forever(ticks));
+    platform.loop.Delay(1.0, [&] { ++calls; }, live);
+    platform.loop.Delay(1.0, [&] { ++calls; }, sleeper);  // its node is hidden, the call still waits
+    platform.loop.TweenTo(bg, TweenKind::Scale, {1, 1, 1}, 0.4, Ease::Spring, [&] { ++completions; });
+    platform.loop.TweenTo(hidden, TweenKind::LocalX, {5, 0, 0}, 0.4, Ease::Linear);
+    platform.loop.Frame(0.1);
+  }
+  EXPECT_EQ(platform.loop.ActiveTweens(), 0);
+  platform.loop.Frame(0.1);
+  platform.loop.Advance(2.0);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "live:disabled"), 1);
+}

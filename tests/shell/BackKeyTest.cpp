@@ -58,6 +58,15 @@ TEST(BackKey, MainMenuWithSettingsPanelHidesItAtOnceAndBringsTheMenuButtonsBack)
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, 0.f);
   // Its body keeps its scale: the panel opens again as it did the first time.
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/BG")->localScale.x, 1.f);
+
+  // A second press within the panel's 0.2 s close opens the quit confirmation, which stays up.
+  g.TapUi("Main_Menu/Setting");
+  g.Back();
+  g.Back();
+  ASSERT_TRUE(g.UiShown("Quit_Panel"));
+  g.Advance(0.5);
+  EXPECT_TRUE(g.UiShown("Quit_Panel"));
+  EXPECT_FLOAT_EQ(g.Ui("Quit_Panel/BG")->localScale.x, 1.f);
 }
 
 TEST(BackKey, SelectionScreenReturnsToTheMenuKeepingItsChoicesUntilReopened) {

@@ -44,6 +44,14 @@ TEST(Settings, FreshInstallShowsSoundOnAndVibrationOffAndOpensWithTheMenuButtons
   EXPECT_TRUE(g.UiShown("Main_Menu/Setting"));
   EXPECT_FALSE(g.UiShown("Setting_Panel"));
   EXPECT_EQ(g.Clicks(), clicks);
+
+  // Closed by the back key and opened again before the close has finished: it stays open.
+  g.TapUi("Main_Menu/Setting");
+  g.Back();
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Setting")));
+  g.Advance(0.5);
+  EXPECT_TRUE(g.UiShown("Setting_Panel"));
+  EXPECT_FALSE(g.UiShown("Main_Menu/Setting"));
 }
 
 TEST(Settings, ReopeningThePanelKeepsOneCloseHandlerPerButton) {

@@ -1,0 +1,129 @@
+// How a person is shown what to do and how the tap comes back: offering movable tokens (ring, values,
+// tap area), the turn arrow and tappable dice, and the small display operations the whole engine
+// uses for token sizes, draw layers, wall markers and a side's dice.
+#include "board/PlayerController.h"
+#include "board/TokenController.h"
+#include "dice/DiceController.h"
+#include "rules/GamePlayManager.h"
+
+void GamePlayManager::HighLight(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken) {
+  DiceColliderFalse();
+  if (IsCpuSide(_playerIndex)) {
+    ComputerChoice(_playerIndex, movebleToken);
+    return;
+  }
+  if (movebleToken.size() == 1) {
+    OfferToken(_playerIndex, movebleToken.front());
+    if (const TokenController* tc = Token(_playerIndex, movebleToken.front().id))
+      PerformMyTurn(movebleToken.front().id, _playerIndex, tc->diceList);
+    return;
+  }
+  for (const MovebleToken& entry : movebleToken) OfferToken(_playerIndex, entry);
+}
+
+void GamePlayManager::OfferToken(int32_t _playerIndex, const MovebleToken& entry) {
+  SetDiceValueTextOnToken(_playerIndex, entry.id, entry.MovebleDiceList);
+  TokenEligibleToRoted(_playerIndex, entry.id);
+  TokenColliderEneble(_playerIndex, entry.id);
+}
+
+void GamePlayManager::SetDiceValueTextOnToken(int32_t _playerId, int32_t _tokenId, const std::vector<int32_t>& _dice) {
+  if (TokenController* tc = Token(_playerId, _tokenId)) tc->SetDiceValueText(_dice);
+}
+
+void GamePlayManager::TokenEligibleToRoted(int32_t _playerId, int32_t _tokenId) {
+  TokenController* tc = Token(_playerId, _tokenId);
+  if (!tc) return;
+  if (tav::Node* ring = tc->RingNode()) ring->SetActive(true);
+  tc->isEligibleToRoted = true;
+}
+
+void GamePlayManager::TokenColliderEneble(int32_t _playerId, int32_t _tokenId) {
+  if (TokenController* tc = Token(_playerId, _tokenId))
+    if (tav::TapArea* tap = tc->Tap()) tap->enabled = true;
+}
+
+void GamePlayManager::TokenColliderDeseble(int32_t _playerId) {
+  for (int32_t t = 0; t < 4; ++t)
+    if (TokenController* tc = Token(_playerId, t))
+      if (tav::TapArea* tap = tc->Tap()) tap->enabled = false;
+}
+
+void GamePlayManager::DisableRotation(int32_t _playerIndex) {
+  for (int32_t t = 0; t < 4; ++t) {
+    TokenController* tc = Token(_playerIndex, t);
+    if (!tc) continue;
+    tc->isEligibleToRoted = false;
+    if (tav::Node* ring = tc->RingNode()) ring->SetActive(false);
+  }
+}
+
+void GamePlayManager::CleanTextOnToken() {
+  for (int32_t t = 0; t < 4; ++t)
+    if (TokenController* tc = Token(TURN_INDEX, t)) tc->ClearTextOnToken();
+}
+
+void GamePlayManager::DisableChoice() {
+  if (choiceDiceInMove) choiceDiceInMove->SetActive(false);
+}
+
+void GamePlayManager::WallHighlighterOn(int32_t _token_Globale_Position) {
+  if (tilesWallHighLighter)
+    if (tav::Node* marker = tilesWallHighLighter->Child(_token_Globale_Position)) marker->SetActive(true);
+}
+
+void GamePlayManager::WallHighlighterOff(int32_t _token_Globale_Position) {
+  if (tilesWallHighLighter)
+    if (tav::Node* marker = tilesWallHighLighter->Child(_token_Globale_Position)) marker->SetActive(false);
+}
+
+void GamePlayManager::TokenScaleMangedToOutOfNest(int32_t _playerIndex, int32_t _tokenId) {
+  if (TokenController* tc = Token(_playerIndex, _tokenId)) tc->node->localScale = {0.4f, 0.4f, 0};
+}
+
+void GamePlayManager::TokenScaleManagedOnKillTime(int32_t _playerTurn, int32_t _tokenId) {
+  if (TokenController* tc = Token(_playerTurn, _tokenId)) tc->node->localScale = {0.46f, 0.46f, 0};
+}
+
+void GamePlayManager::TokenLayerManaged(int32_t _playerIndex, int32_t _tokenId) {
+  if (TokenController* tc = Token(_playerIndex, _tokenId)) tc->SetTokenLayerToNormal();
+}
+
+void GamePlayManager::LayerResetOnAllToken() {
+  for (int32_t i = 0; i < SideCount(); ++i)
+    for (int32_t t = 0; t < 4; ++t)
+      if (TokenController* tc = Token(i, t)) tc->SetTokenLayerToNormal();
+}
+
+void GamePlayManager::DiceColliderTrue(int32_t _playerId) {
+  const SideView* v = View(_playerId);
+  if (!v) return;
+  if (v->arrow) v->arrow->SetActive(true);
+  if (v->diceTap) v->diceTap->enabled = true;
+  PlayerTurnDiceTrue(_playerId);
+}
+
+void GamePlayManager::DiceColliderFalse() {
+  for (int32_t i = 0; i < SideCount(); ++i) {
+    const SideView* v = View(i);
+    if (!v) continue;
+    if (v->arrow) v->arrow->SetActive(false);
+    if (v->diceTap) v->diceTap->enabled = false;
+  }
+}
+
+void GamePlayManager::PlayerTurnDiceTrue(int32_t _playerId) {
+  const SideView* v = View(_playerId);
+  if (!v) return;
+  if (v->dice) v->dice->IncreaseAlphaOfUsedDice();
+  if (v->dices) v->dices->SetActive(true);
+}
+
+void GamePlayManager::PlayerTurnDiceFalse(int32_t _playerId) {
+  const SideView* v = View(_playerId);
+  if (v && v->dices) v->dices->SetActive(false);
+}
+
+void GamePlayManager::PlayerDiceAlphLow(int32_t _playerId, int32_t _dice) {
+  if (DiceController* dice = Dice(_playerId)) dice->DecreaseAlphaOfUsedDice(_dice);
+}

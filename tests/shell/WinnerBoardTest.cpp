@@ -1,0 +1,108 @@
+// The winner board: rows for the finishing orders, no stale rows after a bigger board, the
+// celebration, and filling rows by colour.
+#include "ShellFixture.h"
+#include "board/PlayerController.h"
+#include "rules/GamePlayManager.h"
+#include "shell/WinnerListSet.h"
+
+namespace {
+const char* kNames[4] = {"Ann", "Bob", "Cy", "Dee"};
+
+// The sides of a match with the given number of sides, named Ann, Bob, Cy, Dee in turn order.
+void SeatSides(ShellGame& g, int sides) {
+  auto& onBoard = GamePlayManager::instance->playPlayerOnBoard;
+  onBoard.clear();
+  for (int i = 0; i < sides; ++i) {
+    tav::Node* n = g.Scene().Root()->AddChild("Test_Side_" + std::to_string(i));
+    n->AddComponent<PlayerController>()->playerName = kNames[i];
+    onBoard.push_back(n);
+  }
+}
+
+std::vector<std::string> ShownRows(ShellGame& g) {
+  std::vector<std::string> out;
+  for (int r = 0; r < 4; ++r) {
+    tav::Node* row = g.Ui("Winner_Panel/" + std::to_string(r));
+    if (row->ActiveSelf()) out.push_back(row->Find("Eclips/Text")->GetComponent<tav::TextLabel>()->text);
+  }
+  return out;
+}
+}  // namespace
+
+TEST(WinnerBoard, RowsListFinishersInOrderThenTheSidesLeft) {
+  struct Case {
+    int sides;
+    std::vector<int32_t> order;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {2, {0}, {"Ann", "Bob"}},
+      {2, {1}, {"Bob", "Ann"}},
+      {4, {2, 0, 3}, {"Cy", "Ann", "Dee", "Bob"}},
+      {4, {1, 3, 0}, {"Bob", "Dee", "Ann", "Cy"}},
+      {3, {2, 1}, {"Cy", "Bob", "Ann"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows.front() + " first of " + std::to_string(c.sides));
+    ShellGame g;
+    g.StartLocalMatch();
+    SeatSides(g, c.sides);
+    g.Manager().SetWinnerPlayer(c.order);
+    EXPECT_EQ(ShownRows(g), c.rows);
+    EXPECT_TRUE(g.log.Contains("WINNER =>" + std::to_string(c.order.size())));
+  }
+}
+
+TEST(WinnerBoard, OpeningClosesTheStripWithAClickAndHidesTheMatchButtons) {
+  ShellGame g;
+  g.StartComputerMatch();
+  g.TapMatch("Game_Play_Canvas/SettingButton");
+  SeatSides(g, 2);
+  const int clicks = g.Clicks();
+  g.Manager().SetWinnerPlayer({1});
+  EXPECT_EQ(g.Clicks(), clicks + 1);
+  EXPECT_EQ(g.Played("winner_rocket"), 1);
+  EXPECT_FALSE(g.Shown(g.Manager().setting_game_play));
+  EXPECT_FALSE(g.Match("Game_Play_Canvas/SettingButton")->ActiveSelf());
+  EXPECT_FALSE(g.Match("Game_Play_Canvas/Back_Button")->ActiveSelf());
+  EXPECT_TRUE(g.UiShown("Fire_Partical"));
+  EXPECT_TRUE(g.Ui("Fire_Partical/Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
+  // The board's button is reachable over the match.
+  g.TapUi("Winner_Panel/Home_Button");
+  EXPECT_FALSE(g.UiShown("Winner_Panel"));
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+}
+
+TEST(WinnerBoard, AFourSideBoardLeavesNoRowOnTheNextTwoSideBoard) {
+  ShellGame g;
+  g.StartLocalMatch();
+  SeatSides(g, 4);
+  g.Manager().SetWinnerPlayer({3, 2, 1});
+  ASSERT_EQ(ShownRows(g).size(), 4u);
+  g.TapUi("Winner_Panel/Home_Button");
+  g.StartLocalMatch();
+  SeatSides(g, 2);
+  g.Manager().SetWinnerPlayer({0});
+  EXPECT_EQ(ShownRows(g), (std::vector<std::string>{"Ann", "Bob"}));
+}
+
+TEST(WinnerBoard, FindPanelFillsEveryUnsetRowOfTheColourAtThePlacesHeight) {
+  ShellGame g;
+  UiManager& ui = g.Manager();
+  ui.winnerDots[3]->GetComponent<WinnerListSet>()->colorId = 1;  // two rows stand for colour 1
+  ui.FindPanel(1, 2, "Bob");
+  EXPECT_EQ(ui.winIndex, 2);
+  for (int i : {1, 3}) {
+    tav::Node* row = ui.winnerPanel->FindChild(std::to_string(i));
+    EXPECT_TRUE(row->ActiveSelf());
+    EXPECT_FLOAT_EQ(row->localPosition.y, ui.yPos[2]);
+    EXPECT_TRUE(ui.winnerDots[static_cast<size_t>(i)]->GetComponent<WinnerListSet>()->isSet);
+  }
+  EXPECT_EQ(ui.winnerPanel->Find("3/Circle/Text")->GetComponent<tav::TextLabel>()->text, "2");
+  EXPECT_EQ(ui.winnerPanel->Find("3/Eclips/Text")->GetComponent<tav::TextLabel>()->text, "Bob");
+  EXPECT_TRUE(g.log.Contains("dots => 3"));
+  EXPECT_TRUE(g.log.Contains("Counter Positino => 2"));
+  // Filled rows are not filled again.
+  ui.FindPanel(1, 0, "Ann");
+  EXPECT_EQ(ui.winIndex, 2);
+}
