@@ -87,30 +87,30 @@ TEST_P(ScreenShots, ScreenIsDrawnWithItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"));
 
-// The board picture is drawn turned by the node's turn: after a turn of -90 degrees times c, seat
-// k's corner shows colour c + k.
-TEST(BoardPicture, CornerColoursFollowTheTurn) {
-  tav::Platform platform;
-  tav::sdl::SdlFrontEnd front;
-  tav::sdl::WindowOptions wo;
-  wo.offscreen = wo.software = wo.hidden = true;
-  ASSERT_TRUE(front.Open(wo, GameRenderAssets())) << front.Error();
-  tav::Scene scene(platform);
-  tav::Node* board = scene.Root()->AddChild("Board");
-  auto* s = board->AddComponent<tav::Sprite>();
-  s->picture = "board";
-  s->size = {2 * art::kBoardHalf, 2 * art::kBoardHalf};
-  s->layer = "Board";
-  scene.Start();
-  front.Attach(&scene, &platform.input, &platform.loop);
+// A match in colour c: the board is turned so that seat k's corner shows colour c + k, and each
+// side's first token is drawn on its nest spot in the side's colour.
+class MatchColours : public ::testing::TestWithParam<int> {};
+
+TEST_P(MatchColours, CornersAndTokensShowTheSeatsColours) {
+  const int c = GetParam();
+  DesktopApp app(OffscreenOptions());
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  ASSERT_TRUE(OpenComputerMatch(app, 4, c));
+  const Frame f = Grab(app.Front());
+  const tav::Scene& scene = app.Scene();
   const tav::Vector2 corner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // seats 0..3, anticlockwise
-  for (int c = 0; c < 4; ++c) {
-    board->localTurn = -90.f * c;
-    const Frame f = Grab(front);
-    for (int seat = 0; seat < 4; ++seat) {
-      const float x = scene.viewOrigin.x + scene.pixelsPerUnit * corner[seat].x * 2.45f;
-      const float y = scene.viewOrigin.y - scene.pixelsPerUnit * corner[seat].y * 1.1f;
-      EXPECT_LT(Distance(f.At(x, y), art::SideColour(c + seat)), 0.25f) << "colour " << c << " seat " << seat;
-    }
+  const tav::Node* board = scene.Find("Game_Play/Board_Parent/Board");
+  ASSERT_NE(board, nullptr);
+  const tav::Affine toScreen = scene.ScreenTransform(board->Parent());
+  for (int seat = 0; seat < 4; ++seat) {
+    // A point of the nest's coloured frame, away from its light centre and its token spots.
+    const tav::Vector2 p = toScreen.Apply(corner[seat].x * 2.45f, corner[seat].y * 1.1f);
+    EXPECT_LT(Distance(f.At(p.x, p.y), art::SideColour(c + seat)), 0.25f) << "corner of seat " << seat;
+    const tav::Node* token = scene.Find("Game_Play/Board_Parent/Player_" + std::to_string(seat + 1) + "_Tokens/Token_0");
+    ASSERT_NE(token, nullptr);
+    const tav::Vector2 t = scene.ScreenCentre(token);
+    EXPECT_LT(Distance(f.At(t.x + 3, t.y + 3), art::SideColour(c + seat)), 0.3f) << "token of seat " << seat;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3));
