@@ -269,11 +269,11 @@ TEST(Moves, TheFirstThreeTokensHomeEarnTenTheFourthEndsThePlay) {
     EXPECT_EQ(m.gm->diceStoreInList, (std::vector<int32_t>{10, 4}));
     EXPECT_FLOAT_EQ(m.Tok(0, 0)->node->localScale.x, 0.25f);
     EXPECT_FLOAT_EQ(PictureOffset(m, 0, 0).x, GlobalPositions::TogetherAdjustmentPosition[0][0].x);
-    EXPECT_NE(m.game.Scene().Root()->FindChild("Fork_Partical"), nullptr) << "the celebration plays";
+    EXPECT_NE(m.game.Ctx().boardParent->FindChild("Fork_Partical"), nullptr) << "the celebration plays";
     m.Settle();
     EXPECT_EQ(m.Local(0, 1), 70) << "the 10 is played first";
     m.game.Advance(3);
-    EXPECT_EQ(m.game.Scene().Root()->FindChild("Fork_Partical"), nullptr) << "and is removed once played";
+    EXPECT_EQ(m.game.Ctx().boardParent->FindChild("Fork_Partical"), nullptr) << "and is removed once played";
   }
   {
     Match m;
