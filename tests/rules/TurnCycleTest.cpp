@@ -146,6 +146,8 @@ TEST(TurnCycle, LeavingMidMoveStopsEverythingAndTheNextMatchStartsClean) {
   Match m;
   m.Start(2);
   m.PlaceSide(0, {10, 71, 71, 71});
+  m.PlaceSide(1, {60, 60, -1, -1});  // a wall of side 1 on square 26
+  ASSERT_TRUE(m.gm->tilesWallHighLighter->Child(26)->ActiveSelf());
   ASSERT_TRUE(m.Roll(6, 4));
   m.game.Advance(1.2);
   ASSERT_TRUE(m.gm->choiceDiceInMove->ActiveSelf());
@@ -161,6 +163,8 @@ TEST(TurnCycle, LeavingMidMoveStopsEverythingAndTheNextMatchStartsClean) {
   for (tav::Node* side : m.gm->allPlayer) EXPECT_FALSE(side->ActiveSelf());
   for (tav::Node* parent : m.setup->playerTokenParentTransform) EXPECT_EQ(parent->ChildCount(), 0);
   EXPECT_FALSE(m.gm->choiceDiceInMove->ActiveSelf());
+  EXPECT_FALSE(m.gm->tilesWallHighLighter->Child(26)->ActiveSelf());
+  EXPECT_TRUE(m.gm->wallPositionList.empty());
   const int turns = m.game.log.Count("TURN CHEANG");
   m.game.Advance(10);
   EXPECT_EQ(m.game.log.Count("TURN CHEANG"), turns) << "nothing of the old match runs on";
