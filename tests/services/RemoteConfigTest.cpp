@@ -149,7 +149,6 @@ TEST_F(RemoteConfig, OfflineStartUsesTheCacheAndFetchesOnceWhenTheNetworkReturns
 }
 
 TEST_F(RemoteConfig, ACheckThatEndedWithAnotherReasonIsNotRepeated) {
-  unsetenv("TAVOLANI_REMOTE_CONFIG_URL");
   struct Case {
     std::string url;
     const char* status;
