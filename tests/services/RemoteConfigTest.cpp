@@ -205,8 +205,13 @@ TEST_F(RemoteConfig, TheMainLoopGoesOnWhileTheServerIsSilent) {
   ASSERT_TRUE(WaitFor(*g, [&] { return server.Requests() == 1; }));
   for (int i = 0; i < 10; ++i) g->Frame();
   EXPECT_FALSE(g->log.Contains("FetchComplete called"));
+  // A loop asleep in the desktop's input wait is woken by the posted completion.
+  std::atomic<int> wakes{0};
+  g->Loop().SetWakeHook([&] { ++wakes; });
   server.Release();
   ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  g->Loop().SetWakeHook({});
+  EXPECT_GE(wakes.load(), 1);
   EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
 }
 
