@@ -110,6 +110,20 @@ TEST_F(Ads, ConsentIsAskedOnceAndTheInterstitialCycles) {
   }
 }
 
+TEST_F(Ads, TheBackKeyClosesTheAdBeforeAnythingElse) {
+  auto g = AdGame();
+  Agree(*g);
+  StartMatch(*g);
+  tav::Node* panel = g->Find(kInterstitialPanelPath);
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  g->Back();
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  EXPECT_TRUE(g->log.Contains("Interstitial ad full screen content closed."));
+  EXPECT_FALSE(UiManager::instance->askForConfirmation->ActiveInHierarchy());
+  g->Back();  // now the match's own back: the leave confirmation
+  EXPECT_TRUE(UiManager::instance->askForConfirmation->ActiveInHierarchy());
+}
+
 TEST_F(Ads, AShownAdIsNotShownAgainButEachAttemptLoads) {
   auto g = AdGame();
   Agree(*g);
