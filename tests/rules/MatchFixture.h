@@ -74,7 +74,7 @@ class Match {
     setup->playerTokenColorValue = colour;
     setup->BoardRotate();
     game.Ctx().gamePlay->SetActive(true);
-    if (game.Ctx().mainMenu) game.Ctx().mainMenu->SetActive(false);  // as the start buttons do
+    if (UiManager::instance->main_Menu) UiManager::instance->main_Menu->SetActive(false);
   }
 
   PlayerController* Side(int i) const { return gm->Side(i); }
