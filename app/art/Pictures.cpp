@@ -64,19 +64,20 @@ void PaintToken(Raster& r, Color c) {
 void PaintRing(Raster& r) {
   Frame f(r);
   const P2 ctr = f.At(0, 0);
-  const float R = 0.45f * f.s, t = 0.035f * f.s;
-  // A ring broken into arcs so that its spin is easy to see.
-  r.Fill(
-      [&](P2 p) {
-        const float ring = std::fabs(SdCircle(p, ctr, R)) - t;
-        const float ang = std::atan2(p.y - ctr.y, p.x - ctr.x);
-        const float seg = 2 * kPi / 6;
-        float a = std::fmod(ang + 2 * kPi, seg) - seg / 2;
-        const float gap = (std::fabs(a) - seg * 0.36f) * Len(p - ctr);
-        return std::max(ring, gap);
-      },
-      [&](P2 p) { return Mix(kWhite, kGold, std::clamp((p.y - ctr.y) / (2 * R) + 0.5f, 0.f, 1.f)); });
-  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R - 2.2f * t)) - t * 0.4f; }, Color{1, 1, 1, 0.7f});
+  const float R = 0.43f * f.s, t = 0.05f * f.s;
+  // A bright ring broken into arcs, on a soft glow, so that an offered token and its spin stand out
+  // on any square.
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R)) - t; }, Color{1, 0.9f, 0.3f, 0.55f}, 0.08f * f.s);
+  auto arcs = [&](P2 p) {
+    const float ring = std::fabs(SdCircle(p, ctr, R)) - t;
+    const float ang = std::atan2(p.y - ctr.y, p.x - ctr.x);
+    const float seg = 2 * kPi / 6;
+    const float a = std::fmod(ang + 2 * kPi, seg) - seg / 2;
+    const float gap = (std::fabs(a) - seg * 0.38f) * Len(p - ctr);
+    return std::max(ring, gap);
+  };
+  r.Fill([&](P2 p) { return arcs(p) - 0.02f * f.s; }, Rgb(0x5A3A00));
+  r.Fill(arcs, [&](P2 p) { return Mix(Rgb(0xFFF6C8), kGold, std::clamp((p.y - ctr.y) / (2 * R) + 0.5f, 0.f, 1.f)); });
 }
 
 void PaintPlus(Raster& r) {

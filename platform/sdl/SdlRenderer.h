@@ -80,7 +80,7 @@ class SdlRenderer {
   void DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn);
   void DrawFocus(const DrawItem& it, bool& standIn);
   void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                bool wrap, int align, Color color, float padLeft);
+                bool wrap, int align, Color color, float padLeft, bool outline);
   void Evict();
 
   SDL_Renderer* r_;
