@@ -57,16 +57,20 @@ void TokenController::Update(double dt) {
 
 void TokenController::SetTokenLayerToMoving() {
   Resolve();
+  onMovingLayer_ = true;
   if (animChip_Sp) animChip_Sp->layer = movingLayerName;
   if (iconPlus) iconPlus->layer = movingLayerName;
   if (token_Sp) token_Sp->layer = movingLayerName;
 }
 
+// Called for every token after every move: only a token that was moving is written.
 void TokenController::SetTokenLayerToNormal() {
+  if (!onMovingLayer_) return;
   Resolve();
-  if (animChip_Sp && animChip_Sp->layer != normalLayerName) animChip_Sp->layer = normalLayerName;
-  if (iconPlus && iconPlus->layer != normalLayerName) iconPlus->layer = normalLayerName;
-  if (token_Sp && token_Sp->layer != normalLayerName) token_Sp->layer = normalLayerName;
+  onMovingLayer_ = false;
+  if (animChip_Sp) animChip_Sp->layer = normalLayerName;
+  if (iconPlus) iconPlus->layer = normalLayerName;
+  if (token_Sp) token_Sp->layer = normalLayerName;
 }
 
 void TokenController::SetDiceValueText(const std::vector<int32_t>& _dice) {

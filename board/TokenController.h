@@ -53,6 +53,7 @@ class TokenController : public tav::ComponentOf<TokenController> {
  private:
   void Resolve();
   bool resolved_ = false;
+  bool onMovingLayer_ = true;  // unknown until first set: the first reset always writes
   tav::Node* iconNode_ = nullptr;
   tav::TapArea* tap_ = nullptr;
 };

@@ -294,6 +294,7 @@ void MainLoop::Advance(double seconds) {
   RunEventsUntil(target, std::numeric_limits<uint64_t>::max());
   now_ = std::max(now_, target);
   if (!impl_->tweens.empty()) UpdateTweens();
+  Settle();  // also frees what was destroyed outside any event (a tap, a test's own call)
 }
 
 bool MainLoop::RunNextEvent() {

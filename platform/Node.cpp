@@ -80,9 +80,10 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
 }
 
 bool Node::ActiveInHierarchy() const {
+  if (destroyed_) return false;  // its old parent may already be gone
   for (const Node* n = this; n; n = n->parent_)
     if (!n->active_) return false;
-  return !destroyed_;
+  return true;
 }
 
 void Node::SetActive(bool on) {

@@ -42,7 +42,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
   uint64_t r;
   do r = Next();
   while (r >= limit);
-  return minInclusive + static_cast<int>(r % span);
+  return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(r % span));
 }
 
 float Random::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1); }

@@ -422,7 +422,8 @@ Node* Scene::TapAt(Vector2 point) {
       fn();
     }
   }
-  CollectGarbage();
+  // What the handlers destroyed is freed when the loop settles, not here: the caller may still
+  // look at the node that took the tap.
   return hit;
 }
 
@@ -433,9 +434,10 @@ Vector2 Scene::ScreenCentre(const Node* node) const {
 bool Scene::Tap(const Node* node) {
   if (!node || !node->ActiveInHierarchy()) return false;
   Node* hit = TapAt(ScreenCentre(node));
-  for (const Node* n = hit; n; n = n->Parent())
-    if (n == node) return true;
-  return false;
+  bool reached = false;
+  for (const Node* n = hit; n && !reached; n = n->Parent()) reached = n == node;
+  CollectGarbage();
+  return reached;
 }
 
 bool Scene::TypeText(std::string_view utf8) {

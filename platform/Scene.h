@@ -68,7 +68,8 @@ class Scene {
   static int LayerRank(std::string_view layer);
 
   // Taps in reference pixels go to the topmost active button, tap area or text input under them;
-  // a sprite marked as a tap blocker swallows the tap. Returns the node that took it.
+  // a sprite marked as a tap blocker swallows the tap. Returns the node that took it (possibly
+  // destroyed by its handler, then freed when the loop settles).
   Node* TapAt(Vector2 point);
   // Taps the centre of a node as a person would: the tap goes to whatever lies on top there.
   // True when the node itself (or one of its children) took it.

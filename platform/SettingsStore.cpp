@@ -196,11 +196,17 @@ void SettingsStore::Load() {
   }
   in.close();
   const std::string aside = path_ + ".corrupt";
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::rename(path_, aside, ec);
-  if (log_)
-    log_->Error("Settings file ", path_, " is damaged; kept aside as ", aside,
-                " and starting with empty settings");
+  fs::rename(path_, aside, ec);
+  if (log_) {
+    if (!ec)
+      log_->Error("Settings file ", path_, " is damaged; kept aside as ", aside,
+                  " and starting with empty settings");
+    else
+      log_->Error("Settings file ", path_, " is damaged and could not be kept aside as ", aside, " (",
+                  ec.message(), "); starting with empty settings");
+  }
   values_.clear();
 }
 

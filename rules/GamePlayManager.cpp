@@ -23,9 +23,9 @@ void GamePlayManager::OnCreated() {
   for (tav::Node* n : allPlayer) ViewOfNode(n);
 }
 
-const GamePlayManager::SideView* GamePlayManager::ViewOfNode(tav::Node* sideNode) const {
+GamePlayManager::SideView* GamePlayManager::ViewOfNode(tav::Node* sideNode) const {
   if (!sideNode) return nullptr;
-  for (const SideView& v : views_)
+  for (SideView& v : views_)
     if (v.node == sideNode) return &v;
   SideView v;
   v.node = sideNode;
@@ -44,9 +44,21 @@ const GamePlayManager::SideView* GamePlayManager::ViewOfNode(tav::Node* sideNode
   return &views_.back();
 }
 
-const GamePlayManager::SideView* GamePlayManager::View(int32_t turnIndex) const {
+GamePlayManager::SideView* GamePlayManager::View(int32_t turnIndex) const {
   if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
-  return ViewOfNode(playPlayerOnBoard[static_cast<size_t>(turnIndex)]);
+  const size_t i = static_cast<size_t>(turnIndex);
+  tav::Node* sideNode = playPlayerOnBoard[i];
+  if (i < turnViews_.size() && turnViews_[i] && turnViews_[i]->node == sideNode) return turnViews_[i];
+  if (turnViews_.size() <= i) turnViews_.resize(i + 1, nullptr);
+  turnViews_[i] = ViewOfNode(sideNode);
+  return turnViews_[i];
+}
+
+void GamePlayManager::ForgetTokens() {
+  for (SideView& v : views_) {
+    v.tokenNodes.fill(nullptr);
+    v.tokens.fill(nullptr);
+  }
 }
 
 PlayerController* GamePlayManager::Side(int32_t turnIndex) const {
@@ -60,10 +72,20 @@ tav::Node* GamePlayManager::TokenNode(int32_t turnIndex, int32_t tokenId) const 
   return pc->playerTokenList[static_cast<size_t>(tokenId)];
 }
 
-TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenId) const {
-  tav::Node* n = TokenNode(turnIndex, tokenId);
+// Hot: move generation asks for token records many times per value played.
+TokenController* GamePlayManager::TokenSlow(int32_t turnIndex, int32_t tokenId) const {
+  SideView* v = View(turnIndex);
+  if (!v || !v->side || tokenId < 0 || tokenId >= static_cast<int32_t>(v->side->playerTokenList.size()) ||
+      tokenId >= 4)
+    return nullptr;
+  const size_t t = static_cast<size_t>(tokenId);
+  tav::Node* n = v->side->playerTokenList[t];
+  if (v->tokenNodes[t] == n && v->tokens[t]) return v->tokens[t];
   tav::Node* pic = n ? n->Child(0) : nullptr;
-  return pic ? pic->GetComponent<TokenController>() : nullptr;
+  TokenController* tc = pic ? pic->GetComponent<TokenController>() : nullptr;
+  v->tokenNodes[t] = n;
+  v->tokens[t] = tc;
+  return tc;
 }
 
 DiceController* GamePlayManager::Dice(int32_t turnIndex) const {

@@ -4,6 +4,7 @@
 // Its operations are split over several files by subject (turn cycle, move generation, execution,
 // walls, computer player, turn cues).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -125,7 +126,7 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
 
   // Lookups shared by the files above.
   PlayerController* Side(int32_t turnIndex) const;
-  TokenController* Token(int32_t turnIndex, int32_t tokenId) const;
+  TokenController* Token(int32_t turnIndex, int32_t tokenId) const;  // inline fast path below
   DiceController* Dice(int32_t turnIndex) const;
 
   // Observers for the simulator's trace and statistics; empty unless set. Called on the loop.
@@ -155,12 +156,17 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
     tav::Node* arrow = nullptr;     // profile "Arrow_Turn_Indicator"
     tav::Node* winImage = nullptr;  // profile "Win_Image"
     tav::TextLabel* text = nullptr; // profile "Text"
+    // The side's token records for the current match, checked against its token list on each use.
+    std::array<tav::Node*, 4> tokenNodes{};
+    std::array<TokenController*, 4> tokens{};
   };
-  const SideView* View(int32_t turnIndex) const;
-  const SideView* ViewOfNode(tav::Node* sideNode) const;
+  SideView* View(int32_t turnIndex) const;
+  SideView* ViewOfNode(tav::Node* sideNode) const;
   tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
   int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
   bool IsCpuSide(int32_t turnIndex) const;
+  bool FiveAvailable() const;     // flag 0 of IsFiveInDice, without making a list
+  bool BothDiceMakeFive() const;  // flag 1
   void BeginRoll();   // steps shared by the random and the preset roll, before the wait
   void FinishRoll();  // and after it
   void OfferToken(int32_t _playerIndex, const MovebleToken& entry);
@@ -168,6 +174,22 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   static bool Holds(const std::vector<int32_t>& list, int32_t v);
   static void RemoveFirst(std::vector<int32_t>& list, int32_t v);
 
+  void ForgetTokens();  // the match's tokens are gone
+  TokenController* TokenSlow(int32_t turnIndex, int32_t tokenId) const;
+
   mutable std::deque<SideView> views_;  // deque: pointers stay valid as it grows
+  mutable std::vector<SideView*> turnViews_;  // by turn-order index, checked against playPlayerOnBoard
   uint64_t turnInvokCall_ = 0;  // pending delayed TurnInvok, 0 when none
 };
+
+// Move generation asks for token records many times per value played: a cached record is returned
+// without a call; the cache is filled on first use and emptied when the match's tokens are destroyed.
+inline TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenId) const {
+  if (turnIndex >= 0 && static_cast<size_t>(turnIndex) < turnViews_.size() && tokenId >= 0 && tokenId < 4 &&
+      static_cast<size_t>(turnIndex) < playPlayerOnBoard.size()) {
+    const SideView* v = turnViews_[static_cast<size_t>(turnIndex)];
+    if (v && v->node == playPlayerOnBoard[static_cast<size_t>(turnIndex)])
+      if (TokenController* tc = v->tokens[static_cast<size_t>(tokenId)]) return tc;
+  }
+  return TokenSlow(turnIndex, tokenId);
+}

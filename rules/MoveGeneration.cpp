@@ -21,11 +21,9 @@ std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() 
     return result;
   }
 
-  const std::vector<bool> five = IsFiveInDice();
-  if (five[0] && !IsWallInPossition(pc->myGlobalPath[0]) && !IsAllTokenOutOfNest(TURN_INDEX)) {
+  if (FiveAvailable() && !IsWallInPossition(pc->myGlobalPath[0]) && !IsAllTokenOutOfNest(TURN_INDEX)) {
     P().loop.Start(this, MoveOutTokenFromNest(TURN_INDEX, GetTokenAtNest(TURN_INDEX)));
-    const std::vector<bool> after = IsFiveInDice();
-    if (after[1]) {
+    if (BothDiceMakeFive()) {
       P().log.Info("Check Single Dice Five OR Double Dice Five ??");
       diceStoreInList.clear();
     } else {
@@ -56,7 +54,10 @@ std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() 
       }
       if (!Holds(values, v)) values.push_back(v);
     }
-    if (!values.empty()) result.emplace_back(t, values);
+    if (!values.empty()) {
+      result.emplace_back(t);
+      result.back().MovebleDiceList = std::move(values);
+    }
   }
   if (!result.empty()) return result;
 
@@ -94,10 +95,12 @@ int32_t GamePlayManager::IsWallEligibleForBroken() {
   return -1;
 }
 
-std::vector<bool> GamePlayManager::IsFiveInDice() {
-  if (Holds(diceStoreInList, 5)) return {true, false};
-  if (diceStoreInList.size() == 2 && diceStoreInList[0] + diceStoreInList[1] == 5) return {true, true};
-  return {false, false};
+std::vector<bool> GamePlayManager::IsFiveInDice() { return {FiveAvailable(), BothDiceMakeFive()}; }
+
+bool GamePlayManager::FiveAvailable() const { return Holds(diceStoreInList, 5) || BothDiceMakeFive(); }
+
+bool GamePlayManager::BothDiceMakeFive() const {
+  return !Holds(diceStoreInList, 5) && diceStoreInList.size() == 2 && diceStoreInList[0] + diceStoreInList[1] == 5;
 }
 
 bool GamePlayManager::IsWallInPossition(int32_t global_pos) { return Holds(wallPositionList, global_pos); }

@@ -205,10 +205,11 @@ void GamePlayManager::GameReset() {
   turnInvokCall_ = 0;
 
   for (tav::Node* sideNode : playPlayerOnBoard) {
-    const SideView* v = ViewOfNode(sideNode);
+    SideView* v = ViewOfNode(sideNode);
     if (!v || !v->side) continue;
     PlayerController* pc = v->side;
     for (tav::Node* token : pc->playerTokenList) GetScene().Destroy(token);
+    ForgetTokens();
     if (v->dices) v->dices->SetActive(false);  // also ends a roll animation still running
     if (v->dice) {
       P().loop.StopAll(v->dice);

@@ -6,6 +6,17 @@
 #include "rules/GamePlayManager.h"
 
 namespace {
+// The ids of a side's tokens on a square, in id order; a list is made only for an actual pair.
+bool PairOn(const GamePlayManager& gm, int32_t side, int32_t square, std::vector<int32_t>& ids) {
+  int32_t found[4];
+  int n = 0;
+  for (int32_t t = 0; t < 4; ++t)
+    if (const TokenController* tc = gm.Token(side, t); tc && tc->tokenGlobalIndex == square) found[n++] = t;
+  if (n != 2) return false;
+  ids.assign(found, found + 2);
+  return true;
+}
+
 void PlacePicture(TokenController* tc, float x, float y, float scale) {
   if (!tc) return;
   tc->node->localPosition = {x, y, 0};
@@ -15,10 +26,7 @@ void PlacePicture(TokenController* tc, float x, float y, float scale) {
 
 void GamePlayManager::WallCreation(int32_t _playerIndex, int32_t _tokenGlobalIndex) {
   std::vector<int32_t> ids;
-  for (int32_t t = 0; t < 4; ++t)
-    if (const TokenController* tc = Token(_playerIndex, t); tc && tc->tokenGlobalIndex == _tokenGlobalIndex)
-      ids.push_back(t);
-  if (ids.size() != 2) return;
+  if (!PairOn(*this, _playerIndex, _tokenGlobalIndex, ids)) return;
   if (_tokenGlobalIndex < 68) {
     wallPositionList.push_back(_tokenGlobalIndex);
     WallHighlighterOn(_tokenGlobalIndex);
@@ -31,10 +39,7 @@ void GamePlayManager::WallCreation(int32_t _playerIndex, int32_t _tokenGlobalInd
 
 void GamePlayManager::RemoveWallPosition(int32_t _playerIndex, int32_t _globalPosition) {
   std::vector<int32_t> ids;
-  for (int32_t t = 0; t < 4; ++t)
-    if (const TokenController* tc = Token(_playerIndex, t); tc && tc->tokenGlobalIndex == _globalPosition)
-      ids.push_back(t);
-  if (ids.size() != 2) return;
+  if (!PairOn(*this, _playerIndex, _globalPosition, ids)) return;
   if (Holds(wallPositionList, _globalPosition)) {
     RemoveFirst(wallPositionList, _globalPosition);
     WallHighlighterOff(_globalPosition);
@@ -44,10 +49,7 @@ void GamePlayManager::RemoveWallPosition(int32_t _playerIndex, int32_t _globalPo
 
 void GamePlayManager::RemoveNotWallPosition(int32_t _playerIndex, int32_t _globalPosition) {
   std::vector<int32_t> ids;
-  for (int32_t t = 0; t < 4; ++t)
-    if (const TokenController* tc = Token(_playerIndex, t); tc && tc->tokenGlobalIndex == _globalPosition)
-      ids.push_back(t);
-  if (ids.size() != 2) return;
+  if (!PairOn(*this, _playerIndex, _globalPosition, ids)) return;
   RemoveFirst(NotWallToken, _globalPosition);
   NotWallPositionResetTokenPositionInSamePosition(_playerIndex, ids);
 }

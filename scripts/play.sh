@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh build >/dev/null
+bash scripts/build.sh build
 exec build/bin/tavolani "$@"

@@ -7,6 +7,7 @@
 #include "platform/Presentation.h"
 #include "platform/Scene.h"
 #include "services/OpenAddress.h"
+#include "services/ServiceNodes.h"
 #include "shell/SoundsManager.h"
 #include "shell/UiManager.h"
 
@@ -42,6 +43,11 @@ AdManager::AdManager(const AdManager& o)
 
 AdManager::~AdManager() {
   if (instance == this) instance = nullptr;
+}
+
+tav::Node* AdManager::ConsentCard() const {
+  UiManager* ui = UiManager::instance;
+  return ui && ui->main_Menu ? ui->main_Menu->FindChild(kConsentPanelName) : nullptr;
 }
 
 void AdManager::OnCreated() {
@@ -98,7 +104,7 @@ void AdManager::LoadAndShowConsentFormIfRequired() {
     P().loop.Delay(0.0, [this] { OnConsentFormDone(nullptr); }, this);
     return;
   }
-  tav::Node* card = GetScene().FindWithTag("consent");
+  tav::Node* card = ConsentCard();
   auto* agree = ButtonAt(card, "BG/Agree");
   auto* decline = ButtonAt(card, "BG/Decline");
   if (!card || !agree || !decline) {
@@ -122,7 +128,7 @@ void AdManager::AnswerConsent(bool agreed) {
   consentFormOpen_ = false;
   Click();
   P().Settings().SetInt(PREF_AD_CONSENT, agreed ? 1 : 0);
-  if (tav::Node* card = GetScene().FindWithTag("consent")) card->SetActive(false);
+  if (tav::Node* card = ConsentCard()) card->SetActive(false);
   ++GetScene().changeCounter;
   OnConsentFormDone(nullptr);
 }
@@ -192,7 +198,7 @@ void AdManager::ShowInterstitial() {
 }
 
 void AdManager::ShowHouseInterstitial(const std::shared_ptr<HouseInterstitial>& ad) {
-  tav::Node* panel = GetScene().FindWithTag("interstitial");
+  tav::Node* panel = GetScene().Find(kInterstitialPanelPath);
   auto* close = ButtonAt(panel, "BG/Close");
   if (!panel || !close || showing_) {
     if (ad->OnAdFullScreenContentFailed)
@@ -220,7 +226,7 @@ void AdManager::CloseHouseInterstitial() {
   auto ad = std::move(showing_);
   showing_.reset();
   Click();
-  if (tav::Node* panel = GetScene().FindWithTag("interstitial")) panel->SetActive(false);
+  if (tav::Node* panel = GetScene().Find(kInterstitialPanelPath)) panel->SetActive(false);
   ++GetScene().changeCounter;
   if (ad && ad->OnAdFullScreenContentClosed) ad->OnAdFullScreenContentClosed();
 }
@@ -292,7 +298,7 @@ void AdManager::ListenToAdEvents() {
 }
 
 void AdManager::UpdateBannerNode() {
-  tav::Node* node = GetScene().FindWithTag("banner");
+  tav::Node* node = GetScene().Find(kBannerViewPath);
   if (!node) return;
   const bool on = _bannerView && _bannerView->loaded && _bannerView->visible;
   node->SetActive(on);

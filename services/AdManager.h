@@ -1,7 +1,7 @@
 // Consent and advertising: gathers consent, keeps one interstitial loaded and shows it at the
 // moments the app asks for one; banner operations for any caller. Consent is asked once on an
-// in-app card (the node tagged "consent") and the answer kept in the settings; interstitials are
-// our own full-screen panel (tagged "interstitial"), the banner a strip at the bottom ("banner").
+// in-app card of the main menu and the answer kept in the settings; interstitials are
+// our own full-screen panel, the banner a strip at the bottom.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -54,6 +54,7 @@ class AdManager : public tav::ComponentOf<AdManager> {
   void ShowHouseInterstitial(const std::shared_ptr<HouseInterstitial>& ad);
   void CloseHouseInterstitial();
   void UpdateBannerNode();
+  tav::Node* ConsentCard() const;
 
   bool pauseAppInBackground_ = false;
   bool consentFormOpen_ = false;

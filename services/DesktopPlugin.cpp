@@ -8,6 +8,7 @@
 #include "platform/Presentation.h"
 #include "platform/Scene.h"
 #include "services/OpenAddress.h"
+#include "services/ServiceNodes.h"
 
 std::string DesktopPlugin::CountryOfLocale(const std::string& locale) {
   // language[_TERRITORY][.codeset][@modifier]
@@ -76,7 +77,7 @@ bool DesktopPlugin::CallBool(const std::string& method) {
 
 void DesktopPlugin::ShowToast(const std::string& message, int length) {
   tav::Scene& scene = owner_.GetScene();
-  tav::Node* toast = scene.FindWithTag("toast");
+  tav::Node* toast = scene.Find(kToastPath);
   if (!toast) return;
   if (auto* label = toast->GetComponentInChildren<tav::TextLabel>()) label->text = message;
   toast->SetActive(true);

@@ -1,5 +1,5 @@
 // The plug-in object of the desktop: what the app's native plug-in does on a phone, done with the
-// platform's services. Toasts are a label on the interface canvas (the scene node tagged "toast"),
+// platform's services. Toasts are a label on the interface canvas (see ServiceNodes.h),
 // the country comes from the locale, connectivity from the platform's reachability, sharing puts
 // the text on the clipboard and says so in a toast, and e-mail opens a mailto address.
 #pragma once

@@ -43,7 +43,7 @@ void Burst(float cx, float cy, double t, double life, uint32_t seed, int count, 
     const float x = cx + v * std::cos(a) * tt * (1 - 0.35f * k);
     const float y = cy + v * std::sin(a) * tt * (1 - 0.35f * k) - 0.18f * tt * tt;
     tav::Color c = Bright(seed + static_cast<uint32_t>(i));
-    c.a = std::clamp(1.f - k * k, 0.f, 1.f);
+    c.a = 0.9f * std::clamp(1.f - k * k, 0.f, 1.f);
     out.push_back({x, y, 0.028f * (1.f - 0.6f * k), c});
   }
 }
@@ -68,8 +68,10 @@ void ParticlesAt(std::string_view kind, double t, double duration, bool loop, st
       double lt = t - offset;
       if (loop && t >= offset) lt = std::fmod(t - offset, duration);
       if (lt < 0) continue;
-      const float x0 = -0.35f + 0.7f * Hash01(31u + static_cast<uint32_t>(i), 3u);
-      const float peak = 0.12f + 0.25f * Hash01(41u + static_cast<uint32_t>(i), 5u);
+      // Alternately left and right, high up, so the bursts frame what lies in the middle.
+      const float side = i % 2 == 0 ? -1.f : 1.f;
+      const float x0 = side * (0.2f + 0.18f * Hash01(31u + static_cast<uint32_t>(i), 3u));
+      const float peak = 0.22f + 0.16f * Hash01(41u + static_cast<uint32_t>(i), 5u);
       const double rise = duration * 0.35;
       if (lt < rise) {
         const float k = static_cast<float>(lt / rise);

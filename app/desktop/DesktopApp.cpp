@@ -13,6 +13,7 @@
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "setup/ComputerMode.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -218,17 +219,15 @@ bool DesktopApp::WriteScreenshot(const std::string& path) {
 
 bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
   UiManager* ui = UiManager::instance;
-  if (!ui || !ui->main_Menu) return false;
-  if (!app.TapButton(ui->main_Menu, {"computer", "cpu"})) return false;
+  ComputerMode* cm = ComputerMode::instince;
+  if (!ui || !ui->main_Menu || !cm || !cm->compureSelection) return false;
+  if (!app.TapButton(ui->main_Menu, {"computer"})) return false;
   app.Settle(1.0);
-  Node* screen = nullptr;
-  for (Node* n : {ui->main_Menu->Parent()})
-    if (n) screen = n;
-  (void)screen;
-  const tav::Scene& scene = app.Scene();
-  (void)scene;
+  if (!app.TapButton(cm->compureSelection, {sides == 4 ? "4 sides" : "2 sides"})) return false;
+  if (!app.TapButton(cm->compureSelection, {"color_" + std::to_string(colour + 1)})) return false;
+  if (!app.TapButton(cm->compureSelection, {"start"})) return false;
   app.Settle(0.5);
-  return sides > 0 && colour >= 0;
+  return ui->gamePlay && ui->gamePlay->ActiveInHierarchy();
 }
 
 bool PlayMatchToEnd(DesktopApp& app, int maxSteps) {

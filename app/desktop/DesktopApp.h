@@ -70,5 +70,8 @@ class DesktopApp {
 // dice, the first offered token, the first die button), on the virtual clock. True when the winner
 // board opened within the step budget.
 bool PlayMatchToEnd(DesktopApp& app, int maxSteps = 200000);
+// Drives the app to a named screen (menu, computer, local, match, winner, settings, rules) by taps.
+// Returns an empty string, or what went wrong.
+std::string DriveToScreen(DesktopApp& app, const std::string& screen);
 // Opens a match against the computer from the main menu, with the given sides and colour.
 bool OpenComputerMatch(DesktopApp& app, int sides, int colour);

@@ -44,8 +44,6 @@ DesktopOptions Offscreen(const CommandLine& cl, const std::string& settings) {
 
 }  // namespace
 
-// Drives the app to a named screen by taps. Returns an empty string or what went wrong.
-std::string DriveToScreen(DesktopApp& app, const std::string& screen);
 
 int RunPlay(const CommandLine& cl) {
   const std::string settings = cl.settingsFile.empty() ? tav::SettingsStore::DefaultPath() : cl.settingsFile;

@@ -7,6 +7,7 @@
 #include "platform/Presentation.h"
 #include "services/ReachabilityMonitor.h"
 #include "services/RemoteConfigManager.h"
+#include "services/ServiceNodes.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -24,6 +25,7 @@ tav::Sprite* Picture(Node* n, const char* picture, float w, float h, bool blocks
   s->picture = picture;
   s->size = {w, h};
   s->blocksTaps = blocksTaps;
+  s->layer = "UI";
   return s;
 }
 
@@ -95,15 +97,10 @@ Node* BuildOnlinePanel(Node* uiCanvas, Node* existing, UiManager* ui) {
   return panel;
 }
 
-void BuildOverlays(SceneContext& ctx) {
-  Node* canvasNode = Child(ctx.root, "Service_Canvas");
-  auto* canvas = canvasNode->AddComponent<tav::Canvas>();
-  canvas->screenSpace = true;
-  canvas->sortOrder = 100;  // above every screen, the match included
-
-  Node* consent = Child(canvasNode, "Consent_Panel");
-  consent->tag = "consent";
-  consent->localPosition = {0, 335, 0};
+// The consent card, asked on the main menu over the logo, where nothing takes taps.
+void BuildConsentCard(Node* mainMenu) {
+  Node* consent = Child(mainMenu, kConsentPanelName);
+  consent->localPosition = {0, 265, 0};
   Node* cbg = Child(consent, "BG");
   Picture(cbg, "panel_dark", 460, 150);
   Node* ctext = Child(cbg, "Text");
@@ -117,15 +114,21 @@ void BuildOverlays(SceneContext& ctx) {
   MakeButton(decline, "button", 150, 48, "No thanks");
   consent->SetActive(false);
 
+}
+
+void BuildOverlays(SceneContext& ctx) {
+  Node* canvasNode = Child(ctx.root, kServiceCanvasPath);
+  auto* canvas = canvasNode->AddComponent<tav::Canvas>();
+  canvas->screenSpace = true;
+  canvas->sortOrder = 100;  // above every screen, the match included
+
   Node* banner = Child(canvasNode, "Banner_View");
-  banner->tag = "banner";
   banner->localPosition = {0, -402, 0};
   MakeButton(banner, "panel_dark", 320, 50);
   Label(Child(banner, "Text"), "Enjoying Tavolani? Rate it on the store", 310, 44, 16);
   banner->SetActive(false);
 
   Node* ad = Child(canvasNode, "Interstitial_Panel");
-  ad->tag = "interstitial";
   Picture(ad, "shade", 480, 854, /*blocksTaps=*/true);
   Node* abg = Child(ad, "BG");
   Picture(abg, "panel", 420, 540);
@@ -147,7 +150,6 @@ void BuildOverlays(SceneContext& ctx) {
   ad->SetActive(false);
 
   Node* toast = Child(canvasNode, "Toast");
-  toast->tag = "toast";
   toast->localPosition = {0, -320, 0};
   Picture(toast, "panel_dark", 420, 64);
   Label(Child(toast, "Text"), "", 400, 56, 18);
@@ -170,10 +172,11 @@ void BuildServiceScreens(SceneContext& ctx) {
   if (ui && !ui->main_Menu) ui->main_Menu = ctx.mainMenu;
 
   BuildUpdateNotice(ctx.mainMenu);
+  BuildConsentCard(ctx.mainMenu);
 
   // The button that opens the online panel, in the menu's top left corner.
   Node* open = Child(ctx.mainMenu, "Online_Panel_Button");
-  open->localPosition = {-195, 370, 0};
+  open->localPosition = {-200, 385, 0};
   auto* openButton = MakeButton(open, "icon_online", 64, 64);
   if (ui) openButton->AddPersistentListener([ui] { ui->OnlinePanelOnOff(true); });
 

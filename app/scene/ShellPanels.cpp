@@ -108,28 +108,29 @@ void BuildWinnerBoard(Node* canvas, UiManager* ui) {
   Node* board = canvas->AddChild("Winner_Panel");
   board->SetActive(false);
   Picture(board, "Shade", "shade", {480, 854}, {}, true);
-  Picture(board, "Frame", "panel_dark", {420, 580}, {0, -10});
-  Label(board, "Title", "Results", 36, {320, 50}, {0, 230}, kGold, true);
-  const float rowY[4] = {135, 50, -35, -120};
-  for (int i = 0; i < 4; ++i) {
-    Node* row = board->AddChild(std::to_string(i));
-    row->localPosition = {0, rowY[i], 0};
-    row->SetActive(false);
-    row->AddComponent<WinnerListSet>()->colorId = i;
-    Node* circle = Picture(row, "Circle", "place_circle", {64, 64}, {-150, 0});
-    Label(circle, "Text", std::to_string(i + 1), 28, {64, 64}, {}, kInk, true);
-    Node* plate = Picture(row, "Eclips", "name_plate", {290, 64}, {45, 0});
-    Label(plate, "Text", "", 24, {270, 60}, {}, kInk, true);
-  }
-  ButtonNode(board, "Home_Button", "button_green", {260, 72}, {0, -240}, "Main Menu", [ui] { ui->Home(); }, 26);
-
-  Node* fire = canvas->AddChild("Fire_Partical");
+  // The celebration rises behind the board's card, so that it never hides a name.
+  Node* fire = board->AddChild("Fire_Partical");
   fire->SetActive(false);
   auto* fx = fire->AddChild("Roket")->AddComponent<tav::ParticleEffect>();
   fx->kind = "roket";
   fx->loop = true;
   fx->duration = 2.5f;
   fx->size = {480, 854};
+  Picture(board, "Frame", "panel_dark", {400, 500}, {0, -20});
+  Label(board, "Title", "Results", 36, {320, 50}, {0, 190}, kGold, true);
+  const float rowY[4] = {115, 35, -45, -125};
+  for (int i = 0; i < 4; ++i) {
+    Node* row = board->AddChild(std::to_string(i));
+    row->localPosition = {0, rowY[i], 0};
+    row->SetActive(false);
+    row->AddComponent<WinnerListSet>()->colorId = i;
+    Node* circle = Picture(row, "Circle", "place_circle", {64, 64}, {-140, 0});
+    Label(circle, "Text", std::to_string(i + 1), 28, {64, 64}, {}, kInk, true);
+    Node* plate = Picture(row, "Eclips", "name_plate", {270, 64}, {45, 0});
+    Label(plate, "Text", "", 24, {250, 60}, {}, kInk, true);
+  }
+  ButtonNode(board, "Home_Button", "button_green", {260, 72}, {0, -215}, "Main Menu", [ui] { ui->Home(); }, 26);
+
 }
 }  // namespace
 

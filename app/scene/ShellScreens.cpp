@@ -18,7 +18,8 @@ namespace {
 void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
   Node* menu = ctx.uiCanvas->AddChild("Main_Menu");
   ctx.mainMenu = menu;
-  Picture(menu, "Background", "menu_background", {480, 854}, {}, true);
+  // Not a tap blocker: nothing lies below the menu while it shows (the match screen is hidden).
+  Picture(menu, "Background", "menu_background", {480, 854});
   Picture(menu, "Logo", "logo", {360, 170}, {0, 265});
   Label(menu, "Tagline", "Four tokens each. Two dice. One way home.", 18, {440, 30}, {0, 160}, kPaper);
 
@@ -73,7 +74,7 @@ void BuildShellScreens(SceneContext& ctx) {
   ui->Game_Rules_Panel = canvasNode->FindChild("Rules_Panel");
   ui->askForConfirmation = canvasNode->FindChild("Leave_Panel");
   ui->QuitPanelObject = canvasNode->FindChild("Quit_Panel");
-  ui->firePartical = canvasNode->FindChild("Fire_Partical");
+  ui->firePartical = ui->winnerPanel->FindChild("Fire_Partical");
   ui->winnerDots.clear();
   ui->yPos.clear();
   for (int i = 0; i < 4; ++i) {

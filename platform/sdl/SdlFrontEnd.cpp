@@ -208,6 +208,16 @@ void SdlFrontEnd::Run() {
   }
 }
 
+std::vector<uint8_t> SdlFrontEnd::ReadPixels(int& w, int& h) {
+  w = h = 0;
+  std::vector<uint8_t> px;
+  if (!sdlRenderer_) return px;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  px.resize(static_cast<size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) px.clear();
+  return px;
+}
+
 bool SdlFrontEnd::SavePng(const std::string& path) {
   if (!sdlRenderer_) return false;
   int w = 0, h = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/MainLoop.h"
@@ -69,6 +70,8 @@ class SdlFrontEnd {
   void Run();
   // Reads the current frame's pixels (after a Render) and writes them as PNG.
   bool SavePng(const std::string& path);
+  // The current frame's pixels as RGBA bytes, row by row (after a Render).
+  std::vector<uint8_t> ReadPixels(int& width, int& height);
   // Renders the current state without presenting, for screenshots and benchmarks.
   bool RenderOnly();
 

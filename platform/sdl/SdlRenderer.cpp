@@ -243,7 +243,7 @@ void SdlRenderer::DrawParticles(const DrawItem& it, const FrameInfo& info, bool&
   const float side = std::min(e->size.x * it.screen.ScaleX(), e->size.y * it.screen.ScaleY()) * box_.scale;
   for (const ParticleDot& d : dots_) {
     const Vector2 c = it.screen.Apply(d.x * e->size.x, d.y * e->size.y);
-    const float rad = std::max(1.f, d.radius * side * 2.5f);
+    const float rad = std::max(1.5f, d.radius * side * 1.2f);
     const int px = std::clamp(static_cast<int>(std::lround(rad * 2 / 8)) * 8, 8, 64);
     SDL_Texture* t = Picture("spark", px, px, nullptr, standIn);
     if (!t) continue;

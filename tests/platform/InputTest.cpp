@@ -114,6 +114,17 @@ TEST_F(TapFixture, ScreenCanvasLiesOverTheBoardAndDrawLayersOrderTheBoard) {
   EXPECT_EQ(scene.TapAt({240, 400})->name, "Centre");
   EXPECT_EQ(scene.TapAt({320, 400})->name, "Moving");
 
+  // Of two screen canvases the one with the higher sort order lies on top, wherever it stands.
+  menu->node->SetActive(true);
+  Node* overlay = scene.Root()->AddChild("AdCanvas");
+  overlay->AddComponent<Canvas>()->sortOrder = 10;
+  Button* closeAd = AddButton(overlay, "CloseAd", {0, 27, 0});
+  EXPECT_EQ(scene.TapAt({240, 400}), closeAd->node);
+  overlay->GetComponent<Canvas>()->sortOrder = -1;
+  EXPECT_EQ(scene.TapAt({240, 400}), menu->node);
+  overlay->SetActive(false);
+  menu->node->SetActive(false);
+
   // A board scaled to the screen maps taps through its scale.
   board->localScale = {2, 2, 1};
   EXPECT_EQ(scene.TapAt({400, 400})->name, "Moving");
@@ -141,6 +152,26 @@ TEST_F(TapFixture, AnchoredRectanglesSitAtTheirAnchor) {
   EXPECT_EQ(scene.TapAt({380, 110}), nullptr);
   EXPECT_TRUE(scene.Tap(inner));
   EXPECT_EQ(taps.size(), 2u);
+}
+
+TEST_F(TapFixture, AButtonThatClosesItsOwnPanelByDestroyingIt) {
+  Node* panel = canvas->AddChild("Panel");
+  Node* bg = panel->AddChild("BG");
+  Button* close = AddButton(bg, "Cencel", {0, 0, 0});
+  close->AddListener([&] { scene.Destroy(panel); });
+  scene.Start();
+  EXPECT_TRUE(scene.Tap(panel));  // the tap reached a child of the panel, which is gone by now
+  EXPECT_EQ(taps, (std::vector<std::string>{"Cencel"}));
+  EXPECT_EQ(canvas->ChildCount(), 0);
+  Node* hit = nullptr;
+  Node* again = canvas->AddChild("Again");
+  auto* b = again->AddComponent<Button>();
+  b->AddListener([&] { scene.Destroy(again); });
+  hit = scene.TapAt({240, 427});
+  EXPECT_EQ(hit, again);
+  EXPECT_TRUE(hit->IsDestroyed());  // still readable: freed when the loop settles
+  EXPECT_FALSE(hit->ActiveInHierarchy());
+  platform.loop.Advance(0);
 }
 
 TEST(ButtonListeners, PersistentStayRunTimeOnesCanBeRemoved) {

@@ -137,6 +137,16 @@ TEST_F(StoreFixture, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(StoreFixture, DamagedFileThatCannotBeSetAsideIsReportedSo) {
+  Write(file, "garbage\n");
+  fs::create_directories(file + ".corrupt/occupied");  // something in the way of the name
+  SettingsStore store(file, &log);
+  EXPECT_FALSE(store.HasKey("garbage"));
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_EQ(sink.Lines()[0].level, LogLevel::Error);
+  EXPECT_NE(sink.Lines()[0].text.find("could not be kept aside"), std::string::npos) << sink.Lines()[0].text;
+}
+
 TEST_F(StoreFixture, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
   SettingsStore store(file, &log);
   store.SetInt("Music", 1);
@@ -268,6 +278,10 @@ TEST(RandomSource, SeededForcedAndBounded) {
     const int k = r.Range(-3, 2);
     EXPECT_GE(k, -3);
     EXPECT_LT(k, 2);
+  }
+  for (int i = 0; i < 1000; ++i) {  // the widest range there is
+    const int k = r.Range(INT_MIN, INT_MAX);
+    EXPECT_LT(k, INT_MAX);
   }
   const Color white = r.ColorHSV(0.3f, 0.3f, 0, 0, 1, 1);
   EXPECT_EQ(white, (Color{1, 1, 1, 1}));

@@ -74,6 +74,7 @@ class Match {
     setup->playerTokenColorValue = colour;
     setup->BoardRotate();
     game.Ctx().gamePlay->SetActive(true);
+    if (UiManager::instance->main_Menu) UiManager::instance->main_Menu->SetActive(false);
   }
 
   PlayerController* Side(int i) const { return gm->Side(i); }

@@ -20,16 +20,11 @@ TEST(ScreenAdaption, ScalesNarrowScreensAndKeepsWiderOnesAtOne) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     HeadlessOptions o;
     o.screen = {c.w, c.h};
-    o.start = false;
     ShellGame g(o);
     tav::Node* holder = g.Ctx().boardParent;
-    if (!holder) {  // the match screen is not built: hold a stand-in board
-      holder = g.Scene().Root()->AddChild("Board_Holder");
-      holder->AddComponent<ScreenAdaption>()->parent = holder;
-    }
-    g.app->Start();
-    holder->SetActive(true);
-    for (tav::Node* p = holder->Parent(); p; p = p->Parent()) p->SetActive(true);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->GetComponent<ScreenAdaption>(), nullptr);
+    g.StartLocalMatch();  // the board is first shown with the match
     EXPECT_NEAR(holder->localScale.x, c.scale, 1e-5);
     EXPECT_FLOAT_EQ(holder->localScale.y, holder->localScale.x);
     EXPECT_TRUE(g.log.Contains(c.logged)) << g.log.Texts().front();

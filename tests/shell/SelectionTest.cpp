@@ -1,6 +1,7 @@
 // The selection screens: counts, name rows and their inputs, and what the start buttons hand over.
 #include "ShellFixture.h"
 #include "setup/BoardSetUP.h"
+#include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
 
 namespace {
@@ -104,4 +105,39 @@ TEST(Selection, NameInputsTakeTwelveCharactersAndRefuseControlsAndBrokenText) {
   EXPECT_TRUE(LocalMode::instince->isCheck);
   g.TapUi("Local_Selection/BG/Start_Button");
   EXPECT_EQ(BoardSetUP::playerSize, 2);
+}
+
+TEST(Selection, BackButtonsLeaveForTheMenuAndResetTheScreen) {
+  ShellGame g;
+  g.TapUi("Main_Menu/Computer_Button");
+  g.TapUi("Computer_Selection/BG/Four_Button");
+  g.TapUi("Computer_Selection/BG/Color_4");
+  int clicks = g.Clicks();
+  g.TapUi("Computer_Selection/BG/Back_Button");
+  EXPECT_EQ(g.Clicks(), clicks + 1);
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.UiShown("Computer_Selection"));
+  EXPECT_FLOAT_EQ(g.Ui("Computer_Selection/BG")->localScale.x, 0.f);
+  EXPECT_EQ(BoardSetUP::instance->playerTokenColorValue, 0);
+  EXPECT_EQ(BoardSetUP::playerSize, 2);
+  EXPECT_FALSE(ComputerMode::instince->isCheck);
+  EXPECT_EQ(ComputerMode::instince->size, 4);  // kept, but unused while isCheck is false
+  EXPECT_TRUE(g.Ui("Computer_Selection/BG/HighLighter_1")->ActiveSelf());
+  EXPECT_TRUE(g.Ui("Computer_Selection/BG/Color_Selecter_1")->ActiveSelf());
+  EXPECT_FALSE(g.Ui("Computer_Selection/BG/Color_Selecter_4")->ActiveSelf());
+
+  g.TapUi("Main_Menu/Local_Button");
+  g.TapUi("Local_Selection/BG/Four_Button");
+  g.Type("FOUR", "Dee");
+  clicks = g.Clicks();
+  g.TapUi("Local_Selection/BG/Back_Button");
+  EXPECT_EQ(g.Clicks(), clicks + 1);
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_EQ(LocalMode::instince->size, 0);
+  EXPECT_FALSE(LocalMode::instince->isCheck);
+  EXPECT_EQ(BoardSetUP::instance->playerNameListInPutFilds[3]->text, "");
+  EXPECT_TRUE(g.Ui("Local_Selection/BG/HighLighter_1")->ActiveSelf());
+  // The back key on the bare menu now asks to quit: the screens left nothing open.
+  g.Back();
+  EXPECT_TRUE(g.UiShown("Quit_Panel"));
 }

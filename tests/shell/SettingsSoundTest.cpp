@@ -155,11 +155,11 @@ TEST(SoundManager, StopSoundCutsPlaybackAndLaterClipsPlay) {
   g.StartLocalMatch();
   g.Manager().SetWinnerPlayer({});
   EXPECT_EQ(g.Played("winner_rocket"), 1);
-  EXPECT_TRUE(g.Ui("Fire_Partical/Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
+  EXPECT_TRUE(g.Manager().firePartical->FindChild("Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
   g.TapUi("Winner_Panel/Home_Button");
   EXPECT_EQ(g.Audio().stops, 1);
-  EXPECT_FALSE(g.Ui("Fire_Partical/Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
-  EXPECT_FALSE(g.UiShown("Fire_Partical"));
+  EXPECT_FALSE(g.Manager().firePartical->FindChild("Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
+  EXPECT_FALSE(g.Manager().firePartical->ActiveSelf());
   const int clicks = g.Clicks();
   g.TapUi("Main_Menu/Local_Button");
   EXPECT_EQ(g.Clicks(), clicks + 1);

@@ -1,22 +1,21 @@
 // The winner board: rows for the finishing orders, no stale rows after a bigger board, the
 // celebration, and filling rows by colour.
 #include "ShellFixture.h"
-#include "board/PlayerController.h"
 #include "rules/GamePlayManager.h"
 #include "shell/WinnerListSet.h"
 
 namespace {
-const char* kNames[4] = {"Ann", "Bob", "Cy", "Dee"};
-
-// The sides of a match with the given number of sides, named Ann, Bob, Cy, Dee in turn order.
-void SeatSides(ShellGame& g, int sides) {
-  auto& onBoard = GamePlayManager::instance->playPlayerOnBoard;
-  onBoard.clear();
-  for (int i = 0; i < sides; ++i) {
-    tav::Node* n = g.Scene().Root()->AddChild("Test_Side_" + std::to_string(i));
-    n->AddComponent<PlayerController>()->playerName = kNames[i];
-    onBoard.push_back(n);
-  }
+// A pass-and-play match whose sides are named Ann, Bob, Cy, Dee in turn order.
+void StartNamedMatch(ShellGame& g, int sides) {
+  g.TapUi("Main_Menu/Local_Button");
+  const char* count[] = {"Two_Button", "Three_Button", "Four_Button"};
+  g.TapUi(std::string("Local_Selection/BG/") + count[sides - 2]);
+  const std::vector<const char*> rows = sides == 2 ? std::vector<const char*>{"ONE", "THREE"}
+                                                   : std::vector<const char*>{"ONE", "TWO", "THREE", "FOUR"};
+  const char* names[] = {"Ann", "Bob", "Cy", "Dee"};
+  for (int i = 0; i < sides; ++i) g.Type(rows[static_cast<size_t>(i)], names[i]);
+  g.TapUi("Local_Selection/BG/Start_Button");
+  ASSERT_EQ(GamePlayManager::instance->playPlayerOnBoard.size(), static_cast<size_t>(sides));
 }
 
 std::vector<std::string> ShownRows(ShellGame& g) {
@@ -45,8 +44,7 @@ TEST(WinnerBoard, RowsListFinishersInOrderThenTheSidesLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows.front() + " first of " + std::to_string(c.sides));
     ShellGame g;
-    g.StartLocalMatch();
-    SeatSides(g, c.sides);
+    StartNamedMatch(g, c.sides);
     g.Manager().SetWinnerPlayer(c.order);
     EXPECT_EQ(ShownRows(g), c.rows);
     EXPECT_TRUE(g.log.Contains("WINNER =>" + std::to_string(c.order.size())));
@@ -55,9 +53,8 @@ TEST(WinnerBoard, RowsListFinishersInOrderThenTheSidesLeft) {
 
 TEST(WinnerBoard, OpeningClosesTheStripWithAClickAndHidesTheMatchButtons) {
   ShellGame g;
-  g.StartComputerMatch();
+  StartNamedMatch(g, 2);
   g.TapMatch("Game_Play_Canvas/SettingButton");
-  SeatSides(g, 2);
   const int clicks = g.Clicks();
   g.Manager().SetWinnerPlayer({1});
   EXPECT_EQ(g.Clicks(), clicks + 1);
@@ -65,8 +62,8 @@ TEST(WinnerBoard, OpeningClosesTheStripWithAClickAndHidesTheMatchButtons) {
   EXPECT_FALSE(g.Shown(g.Manager().setting_game_play));
   EXPECT_FALSE(g.Match("Game_Play_Canvas/SettingButton")->ActiveSelf());
   EXPECT_FALSE(g.Match("Game_Play_Canvas/Back_Button")->ActiveSelf());
-  EXPECT_TRUE(g.UiShown("Fire_Partical"));
-  EXPECT_TRUE(g.Ui("Fire_Partical/Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
+  EXPECT_TRUE(g.Shown(g.Manager().firePartical));
+  EXPECT_TRUE(g.Manager().firePartical->FindChild("Roket")->GetComponent<tav::ParticleEffect>()->IsPlaying());
   // The board's button is reachable over the match.
   g.TapUi("Winner_Panel/Home_Button");
   EXPECT_FALSE(g.UiShown("Winner_Panel"));
@@ -75,13 +72,14 @@ TEST(WinnerBoard, OpeningClosesTheStripWithAClickAndHidesTheMatchButtons) {
 
 TEST(WinnerBoard, AFourSideBoardLeavesNoRowOnTheNextTwoSideBoard) {
   ShellGame g;
-  g.StartLocalMatch();
-  SeatSides(g, 4);
+  StartNamedMatch(g, 4);
   g.Manager().SetWinnerPlayer({3, 2, 1});
   ASSERT_EQ(ShownRows(g).size(), 4u);
   g.TapUi("Winner_Panel/Home_Button");
-  g.StartLocalMatch();
-  SeatSides(g, 2);
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.MatchShown());
+  EXPECT_TRUE(GamePlayManager::instance->playPlayerOnBoard.empty());
+  StartNamedMatch(g, 2);
   g.Manager().SetWinnerPlayer({0});
   EXPECT_EQ(ShownRows(g), (std::vector<std::string>{"Ann", "Bob"}));
 }

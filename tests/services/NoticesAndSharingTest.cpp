@@ -1,0 +1,162 @@
+// Update notices, the online panel with its back-key rows, rating and sharing, as a person meets
+// them on the main menu.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/Presentation.h"
+#include "shell/StackManager.h"
+#include "tests/services/ServiceFixture.h"
+
+namespace {
+
+class Menu : public ::testing::Test {
+ protected:
+  void TearDown() override { PluginWrapper::ClearInternetStatusChanged(); }
+  UiManager& ui() { return *UiManager::instance; }
+  tav::Node* At(const char* path) { return ui().main_Menu->Find(path); }
+  tav::Node* Panel(const char* path) { return ui().onlinePanel->Find(path); }
+  std::string Text(tav::Node* n) { return n->GetComponent<tav::TextLabel>()->text; }
+  int Clicks(HeadlessGame& g) {
+    int n = 0;
+    for (auto& p : g.Audio().played) n += p.clip == "button_click" ? 1 : 0;
+    return n;
+  }
+};
+
+const char* kNotConnected = "You are not connected \n Please check your internet connection !";
+
+}  // namespace
+
+TEST_F(Menu, ForcedNoticeHasOneCentredButtonAndStays) {
+  HeadlessGame g;
+  ui().ForceGameUpDateNote("Force Update", "Get the new rules");
+  ui().ForceGameUpDateNote("Force Update", "Get the new rules");  // raised twice: still one handler
+  EXPECT_TRUE(At("UpDate_Panel")->ActiveInHierarchy());
+  EXPECT_FALSE(At("UpDate_Panel/BG/No")->ActiveInHierarchy());
+  EXPECT_EQ(Text(At("UpDate_Panel/BG/Title_Image/Text")), "Force Update");
+  EXPECT_EQ(Text(At("UpDate_Panel/BG/Text")), "Get the new rules");
+  EXPECT_EQ(At("UpDate_Panel/BG/Yes")->localPosition, (tav::Vector3{0, -55, 0}));
+  ASSERT_TRUE(g.Tap(At("UpDate_Panel/BG/Yes")));
+  EXPECT_EQ(g.AppServices().opened, std::vector<std::string>{UiManager::PLAYSTORE_URL});
+  EXPECT_TRUE(At("UpDate_Panel")->ActiveInHierarchy());
+  // The menu below cannot be used, and the back key clicks but leaves the notice.
+  EXPECT_FALSE(g.Tap("UI_Canvas/Main_Menu/Computer_Button"));
+  const int clicks = Clicks(g);
+  g.Back();
+  EXPECT_EQ(Clicks(g), clicks + 1);
+  EXPECT_TRUE(At("UpDate_Panel")->ActiveInHierarchy());
+  // An optional notice after it still has no dismiss button.
+  ui().GameUpdatePanel("Update", "Optional");
+  EXPECT_FALSE(At("UpDate_Panel/BG/No")->ActiveInHierarchy());
+  EXPECT_EQ(At("UpDate_Panel/BG/Yes")->localPosition, (tav::Vector3{-70, -55, 0}));
+}
+
+TEST_F(Menu, OptionalNoticeIsDismissedWithNo) {
+  HeadlessGame g;
+  ui().GameUpdatePanel("Update", "A new version is out");
+  ui().GameUpdatePanel("Update", "A new version is out");
+  EXPECT_EQ(At("UpDate_Panel/BG/Yes")->localPosition, (tav::Vector3{-70, -55, 0}));
+  ASSERT_TRUE(At("UpDate_Panel/BG/No")->ActiveInHierarchy());
+  ASSERT_TRUE(g.Tap(At("UpDate_Panel/BG/Yes")));
+  EXPECT_EQ(g.AppServices().opened.size(), 1u);
+  ASSERT_TRUE(g.Tap(At("UpDate_Panel/BG/No")));
+  EXPECT_FALSE(At("UpDate_Panel")->ActiveInHierarchy());
+}
+
+TEST_F(Menu, ShareSendsTheInvitationHalfASecondLater) {
+  HeadlessGame g;
+  ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Share"));
+  g.Advance(0.49);
+  EXPECT_FALSE(g.log.Contains("Into ShareText"));
+  g.Advance(0.02);
+  EXPECT_TRUE(g.log.Contains("Into ShareText"));
+  std::vector<std::string> lines;
+  std::stringstream in(g.AppServices().clipboard);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> expected = {"",       "Enjoy the Tavolani board game.", " ", "Download And Play. ", "",
+                                             "For Android : ", UiManager::PLAYSTORE_URL + " ", "", "For iOS : ",
+                                             UiManager::appStoreLink};
+  EXPECT_EQ(lines, expected);
+  EXPECT_FALSE(UiManager::PLAYSTORE_URL.empty());
+  EXPECT_FALSE(UiManager::appStoreLink.empty());
+
+  ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/RatUs"));
+  EXPECT_EQ(g.AppServices().opened, std::vector<std::string>{UiManager::PLAYSTORE_URL});
+}
+
+TEST_F(Menu, ShareKitRoutes) {
+  HeadlessGame g;
+  ui().ShareTextUseOfShareKit("hello & bye", 0);
+  EXPECT_EQ(g.AppServices().clipboard, "hello & bye");
+  EXPECT_TRUE(g.log.Contains("Share Sheet was closed. Result code: Done"));
+  ui().ShareTextUseOfShareKit("hello & bye", 1);
+  EXPECT_EQ(g.AppServices().opened, std::vector<std::string>{"https://wa.me/?text=hello%20%26%20bye"});
+  EXPECT_TRUE(g.log.Contains("Social Share Composer was closed. Result code: Done"));
+  const size_t lines = g.log.Texts().size();
+  ui().ShareTextUseOfShareKit("x", 2);
+  EXPECT_EQ(g.log.Texts().size(), lines);
+}
+
+TEST_F(Menu, OnlinePanelWithACachedAddressIsPushedAndClosedByTheBackKey) {
+  auto g = MakeGame(GameSetup("", false, "https://play.example/game"));
+  ASSERT_TRUE(g->Tap("UI_Canvas/Main_Menu/Online_Panel_Button"));
+  g->Advance(0.3);
+  EXPECT_TRUE(g->log.Contains("Online Panel True"));
+  EXPECT_TRUE(ui().onlinePanel->ActiveInHierarchy());
+  EXPECT_TRUE(Panel("BG/Text_Download")->ActiveInHierarchy());
+  EXPECT_FALSE(Panel("BG/Text_NotConnectedMessage")->ActiveInHierarchy());
+  EXPECT_EQ(Panel("BG")->localScale, (tav::Vector3{1, 1, 1}));
+  EXPECT_EQ(StackManager::instance->Peek(), ui().onlinePanel);
+  const int clicks = Clicks(*g);
+  g->Back();
+  EXPECT_EQ(Clicks(*g), clicks + 1);
+  EXPECT_FALSE(ui().onlinePanel->ActiveInHierarchy());
+}
+
+TEST_F(Menu, OnlinePanelWithoutAnAddressStaysOnTheBackKeyAndItsCloseButtonPops) {
+  auto g = MakeGame(GameSetup("", false));
+  ASSERT_TRUE(g->Tap("UI_Canvas/Main_Menu/Rules_Button"));
+  g->Advance(0.5);
+  ASSERT_EQ(StackManager::instance->Peek(), ui().Game_Rules_Panel);
+  g->Back();  // closes the rules panel; its entry stays
+  ASSERT_FALSE(ui().Game_Rules_Panel->ActiveInHierarchy());
+
+  ASSERT_TRUE(g->Tap("UI_Canvas/Main_Menu/Online_Panel_Button"));
+  g->Advance(0.3);
+  EXPECT_TRUE(g->log.Contains("Online Panel Is Net not connected"));
+  EXPECT_TRUE(g->log.Contains("Is Net Connected => False"));
+  EXPECT_FALSE(Panel("BG/Text_Download")->ActiveInHierarchy());
+  ASSERT_TRUE(Panel("BG/Text_NotConnectedMessage")->ActiveInHierarchy());
+  EXPECT_EQ(Text(Panel("BG/Text_NotConnectedMessage")), kNotConnected);
+  g->Back();
+  EXPECT_TRUE(ui().onlinePanel->ActiveInHierarchy());
+  ASSERT_TRUE(g->Tap(Panel("BG/Close")));
+  EXPECT_FALSE(ui().onlinePanel->ActiveInHierarchy());
+  // Closing popped the rules panel's entry although the online panel was never pushed.
+  EXPECT_TRUE(StackManager::instance->stack.empty());
+  // Closing again with nothing on the stack only logs.
+  ui().OnlinePanelOnOff(false);
+  EXPECT_TRUE(g->log.Contains("Pool is empty!"));
+}
+
+TEST_F(Menu, OnlinePanelWaitingForAnAddressSwitchesWhenItArrives) {
+  auto g = MakeGame(GameSetup("", true));
+  ui().OnlinePanelOnOff(true);
+  EXPECT_EQ(Text(Panel("BG/Text_NotConnectedMessage")), "Connecting...");
+  EXPECT_TRUE(Panel("BG/Text_NotConnectedMessage")->ActiveInHierarchy());
+  EXPECT_TRUE(StackManager::instance->stack.empty());
+  // What the remote configuration does once it has cached an address.
+  g->platform->Settings().SetString(RemoteConfigManager::PREF_ONLINE_GAME_URL, "https://play.example/game");
+  RemoteConfigManager::instance->OnlineButtonTrueFalse();
+  EXPECT_TRUE(Panel("BG/Text_Download")->ActiveInHierarchy());
+  EXPECT_FALSE(Panel("BG/Text_NotConnectedMessage")->ActiveInHierarchy());
+  EXPECT_TRUE(RemoteConfigManager::instance->onlineGame_Button->ActiveInHierarchy());
+}
+
+TEST_F(Menu, LostConnectionChangesNothing) {
+  auto g = MakeGame(GameSetup("", false));
+  g->log.Clear();
+  PluginWrapper::instance->networkStatusCallback("false");
+  EXPECT_EQ(g->log.Texts(), std::vector<std::string>{"NET STATUS => Internet Disconnected"});
+}

@@ -1,0 +1,246 @@
+// Remote configuration against a real HTTP server on 127.0.0.1: notices, the online-game button,
+// connectivity returning, checks that are not repeated, and answers the client must survive.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/Presentation.h"
+#include "services/Numbers.h"
+#include "tests/services/ServiceFixture.h"
+
+namespace {
+
+class ConfigServer {
+ public:
+  ConfigServer() {
+    server_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests_;
+      std::unique_lock lock(mutex_);
+      if (hold_) cv_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+      res.status = status_;
+      res.set_content(body_, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~ConfigServer() {
+    Release();
+    server_.stop();
+    thread_.join();
+  }
+  void Serve(std::string body, int status = 200, bool hold = false) {
+    std::lock_guard lock(mutex_);
+    body_ = std::move(body);
+    status_ = status;
+    hold_ = hold;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    cv_.notify_all();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+  int Requests() const { return requests_.load(); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<int> requests_{0};
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::string body_ = "{}";
+  int status_ = 200;
+  bool hold_ = false, released_ = false;
+};
+
+std::string Config(const std::string& version, const std::string& flag, const std::string& url,
+                   const std::string& note = "Please update") {
+  return R"({"android_version":")" + version + R"(","android_app_force_update_status":")" + flag +
+         R"(","android_note":")" + note + R"(","online_game_url":")" + url + R"("})";
+}
+
+tav::Node* OnlineButton() { return RemoteConfigManager::instance->onlineGame_Button; }
+
+class RemoteConfig : public ::testing::Test {
+ protected:
+  void TearDown() override { PluginWrapper::ClearInternetStatusChanged(); }
+  ConfigServer server;
+};
+
+}  // namespace
+
+TEST_F(RemoteConfig, ForcedNoticeOnlyForANewerVersionWithFlagOne) {
+  struct Case {
+    const char* version;
+    const char* flag;
+    bool notice;
+  } cases[] = {{"2", "1", true}, {"2", "true", false}, {"2", "0", false}, {"2", "", false},
+               {"1.5", "1", false}, {"1.50", "1", false}, {"1,5", "1", true}};  // "1,5" reads 15
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " / " + c.flag);
+    server.Serve(Config(c.version, c.flag, "https://play.example/game", "New rules inside"));
+    auto g = MakeGame(GameSetup(server.Url(), true));
+    ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+    tav::Node* menu = UiManager::instance->main_Menu;
+    EXPECT_EQ(ActiveAt(menu, "UpDate_Panel"), c.notice);
+    EXPECT_TRUE(g->log.Contains("DisplayData"));
+    if (c.notice) {
+      EXPECT_FALSE(ActiveAt(menu, "UpDate_Panel/BG/No"));
+      EXPECT_EQ(menu->Find("UpDate_Panel/BG/Title_Image/Text")->GetComponent<tav::TextLabel>()->text, "Force Update");
+      EXPECT_EQ(menu->Find("UpDate_Panel/BG/Text")->GetComponent<tav::TextLabel>()->text, "New rules inside");
+    }
+    EXPECT_EQ(g->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "https://play.example/game");
+  }
+}
+
+TEST_F(RemoteConfig, AddressFromTheServerDrivesTheOnlineButton) {
+  server.Serve(Config("1", "0", "https://play.example/game"));
+  auto g = MakeGame(GameSetup(server.Url(), true));
+  ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  ASSERT_TRUE(OnlineButton()->ActiveInHierarchy());
+  EXPECT_EQ(OnlineButton()->GetComponent<tav::Button>()->RuntimeListenerCount(), 1);
+  OnlineButton()->GetComponent<tav::Button>()->Click();
+  EXPECT_EQ(g->AppServices().opened, std::vector<std::string>{"https://play.example/game"});
+
+  // The next run gets an empty address: the button goes, with its handler.
+  server.Serve(Config("1", "0", ""));
+  GameSetup s(server.Url(), true, "https://play.example/game");
+  auto h = MakeGame(s);
+  EXPECT_TRUE(OnlineButton()->ActiveInHierarchy());  // from the cache, before the answer
+  ASSERT_TRUE(WaitForLine(*h, "Fetch completed successfully!"));
+  EXPECT_FALSE(OnlineButton()->ActiveInHierarchy());
+  EXPECT_EQ(OnlineButton()->GetComponent<tav::Button>()->RuntimeListenerCount(), 0);
+  EXPECT_EQ(h->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "");
+}
+
+TEST_F(RemoteConfig, OfflineStartUsesTheCacheAndFetchesOnceWhenTheNetworkReturns) {
+  server.Serve(Config("1", "0", "https://new.example/game"));
+  auto g = MakeGame(GameSetup(server.Url(), false, "https://old.example/game"));
+  EXPECT_TRUE(OnlineButton()->ActiveInHierarchy());
+  g->Frame(1.5);
+  g->Loop().WaitForPosted(0.2);
+  EXPECT_EQ(server.Requests(), 0);
+  EXPECT_FALSE(g->log.AnyStartsWith("CheckRemoteConfigDependency"));
+
+  // The reachability monitor notices the network, the bridge raises the event, the fetch runs.
+  g->AppServices().reachability = tav::NetworkReachability::ReachableViaCarrierDataNetwork;
+  g->Frame(1.5);
+  EXPECT_TRUE(g->log.Contains("NET STATUS => Internet Connected"));
+  EXPECT_TRUE(g->log.Contains("NetworkConnectivityChangedEvent => True"));
+  ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  EXPECT_EQ(g->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "https://new.example/game");
+
+  // Losing and regaining the network again fetches nothing more.
+  g->AppServices().reachability = tav::NetworkReachability::NotReachable;
+  g->Frame(1.5);
+  g->AppServices().reachability = tav::NetworkReachability::ReachableViaLocalAreaNetwork;
+  g->Frame(1.5);
+  g->Loop().WaitForPosted(0.3);
+  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_EQ(g->log.Count("NetworkConnectivityChangedEvent dependencyStatus => Available"), 1);
+}
+
+TEST_F(RemoteConfig, ACheckThatEndedWithAnotherReasonIsNotRepeated) {
+  unsetenv("TAVOLANI_REMOTE_CONFIG_URL");
+  struct Case {
+    std::string url;
+    const char* status;
+  } cases[] = {{"", "UnavailableMissing"}, {"ftp://127.0.0.1/config", "UnavailableInvalid"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    auto g = MakeGame(GameSetup(c.url, true));
+    const std::string error = std::string("Could not resolve all remote config dependencies: ") + c.status;
+    ASSERT_TRUE(WaitForLine(*g, error));
+    PluginWrapper::instance->networkStatusCallback("true");
+    g->Loop().WaitForPosted(0.2);
+    EXPECT_TRUE(g->log.Contains(std::string("CheckRemoteConfigDependency dependencyStatus => ") + c.status));
+    EXPECT_EQ(g->log.Count(error), 1);
+    EXPECT_FALSE(g->log.Contains("Fetching data..."));
+    PluginWrapper::ClearInternetStatusChanged();
+  }
+  EXPECT_EQ(server.Requests(), 0);
+}
+
+TEST_F(RemoteConfig, BadAnswersKeepTheCachedAddress) {
+  const std::string big = R"({"android_version":"2","android_note":")" + std::string(70 * 1024, 'x') + R"("})";
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+    bool hold;
+    bool reachesDisplay;
+  } cases[] = {
+      {"malformed JSON", "{\"android_version\": ", 200, false, false},
+      {"not an object", "[1, 2, 3]", 200, false, false},
+      {"value of a wrong type", R"({"android_version":"2","online_game_url":{"a":1}})", 200, false, false},
+      {"body over the bound", big, 200, false, false},
+      {"error status", Config("2", "1", ""), 500, false, false},
+      {"no answer in time", Config("2", "1", ""), 200, true, false},
+      {"no version number", R"({"online_game_url":""})", 200, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Serve(c.body, c.status, c.hold);
+    auto g = MakeGame(GameSetup(server.Url(), true, "https://cached.example/game", 0.5));
+    ASSERT_TRUE(WaitForLine(*g, "FetchComplete called"));
+    EXPECT_EQ(g->log.Contains("DisplayData"), c.reachesDisplay);
+    EXPECT_EQ(g->log.AnyStartsWith("Fetch encountered an error: "), !c.reachesDisplay);
+    EXPECT_EQ(g->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "https://cached.example/game");
+    EXPECT_TRUE(OnlineButton()->ActiveInHierarchy());
+    EXPECT_FALSE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
+  }
+}
+
+TEST_F(RemoteConfig, TheMainLoopGoesOnWhileTheServerIsSilent) {
+  server.Serve(Config("2", "1", "https://play.example/game"), 200, /*hold=*/true);
+  auto g = MakeGame(GameSetup(server.Url(), true));
+  // Start returned although the server holds the request; the loop keeps running frames.
+  ASSERT_TRUE(WaitFor(*g, [&] { return server.Requests() == 1; }));
+  for (int i = 0; i < 10; ++i) g->Frame();
+  EXPECT_FALSE(g->log.Contains("FetchComplete called"));
+  server.Release();
+  ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
+}
+
+TEST_F(RemoteConfig, PushTokenIsKeptAndNeverLogged) {
+  server.Serve(Config("1", "0", ""));
+  auto g = MakeGame(GameSetup(server.Url(), true));
+  ASSERT_TRUE(WaitForLine(*g, "Received Registration Token"));
+  const std::string token = g->platform->Settings().GetString(RemoteConfigManager::PREF_PUSH_TOKEN);
+  ASSERT_EQ(token.size(), 64u);
+  EXPECT_EQ(g->log.Count("Received Registration Token"), 1);
+  for (const auto& line : g->log.Texts()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+  // Another app on the same settings keeps the token.
+  EXPECT_EQ(RemoteConfigManager::instance->Push()->Token(), token);
+}
+
+TEST(VersionNumbers, InstalledWithTheLocaleRemoteCultureIndependent) {
+  struct Case {
+    const char* text;
+    const char* locale;
+    double value;  // NaN: no number
+  } installed[] = {{"1.5", "C", 1.5},           {"1,5", "de_DE.UTF-8", 1.5}, {"1.5", "de_DE.UTF-8", 1.5},
+                   {"1.500", "de_DE", 1500},    {"1.5.2", "C", 1.5},        {"2", "fr_FR", 2},
+                   {"version", "C", NAN}};
+  for (const auto& c : installed) {
+    SCOPED_TRACE(std::string(c.text) + " in " + c.locale);
+    const double v = ParseInstalledVersion(c.text, c.locale);
+    if (std::isnan(c.value)) EXPECT_TRUE(std::isnan(v));
+    else EXPECT_DOUBLE_EQ(v, c.value);
+  }
+  EXPECT_EQ(ParseInvariantNumber(" 2 "), 2.0);
+  EXPECT_EQ(ParseInvariantNumber("1,10"), 110.0);
+  EXPECT_LT(*ParseInvariantNumber("1.10"), *ParseInvariantNumber("1.9"));
+  EXPECT_FALSE(ParseInvariantNumber(""));
+  EXPECT_FALSE(ParseInvariantNumber("2.0.1"));
+  EXPECT_FALSE(ParseInvariantNumber("1,5x"));
+}
