@@ -83,6 +83,7 @@ TEST(Settings, MutingInTheMatchStripMutesEverythingAndSurvivesARestart) {
     ASSERT_TRUE(strip->ActiveSelf());
     EXPECT_FLOAT_EQ(strip->FindChild("Music")->localPosition.x, -145.f);
     ASSERT_TRUE(g.Tap(strip->FindChild("Music")));
+    EXPECT_TRUE(g.log.Contains("Music"));
     EXPECT_TRUE(g.log.Contains("Music if"));
     EXPECT_FLOAT_EQ(g.Audio().volume, 0.f);
     EXPECT_EQ(g.platform->Settings().GetInt("Music", 1), 0);
