@@ -50,6 +50,7 @@ int RunPlay(const CommandLine& cl) {
   if (HasDisplay()) {
     DesktopOptions o;
     o.settingsPath = settings;
+    o.remoteConfigUrl = cl.remoteConfigUrl;
     if (cl.seed) o.seed = *cl.seed;
     DesktopApp app(o);
     if (app.Ok()) {
