@@ -231,14 +231,25 @@ bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
   return ui->gamePlay && ui->gamePlay->ActiveInHierarchy();
 }
 
-bool PlayMatchToEnd(DesktopApp& app, int maxSteps) {
+namespace {
+bool PlayMatchUntil(DesktopApp& app, int maxSteps, bool untilChoice) {
   tav::Scene& scene = app.Scene();
   tav::MainLoop& loop = app.Platform().loop;
   for (int step = 0; step < maxSteps; ++step) {
     UiManager* ui = UiManager::instance;
     GamePlayManager* g = GamePlayManager::instance;
     if (!ui || !g) return false;
-    if (ui->winnerPanel && ui->winnerPanel->ActiveInHierarchy()) return true;
+    if (ui->winnerPanel && ui->winnerPanel->ActiveInHierarchy()) return !untilChoice;
+    if (untilChoice && !g->playPlayerOnBoard.empty()) {
+      // Stop while the person is offered two or more tokens, with something on the board.
+      int offered = 0, out = 0;
+      for (int t = 0; t < 4; ++t)
+        if (TokenController* tc = g->Token(0, t)) {
+          offered += tc->isEligibleToRoted ? 1 : 0;
+          out += tc->IsOutOfNest() ? 1 : 0;
+        }
+      if (offered >= 2 && out >= 2 && step > 200) return true;
+    }
     bool acted = false;
     // A die button of an open die-choice panel.
     if (g->choiceDiceInMove && g->choiceDiceInMove->ActiveInHierarchy()) {
@@ -275,3 +286,7 @@ bool PlayMatchToEnd(DesktopApp& app, int maxSteps) {
   }
   return false;
 }
+}  // namespace
+
+bool PlayMatchToEnd(DesktopApp& app, int maxSteps) { return PlayMatchUntil(app, maxSteps, false); }
+bool PlayUntilChoice(DesktopApp& app, int maxSteps) { return PlayMatchUntil(app, maxSteps, true); }

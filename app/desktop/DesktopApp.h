@@ -71,6 +71,8 @@ class DesktopApp {
 // dice, the first offered token, the first die button), on the virtual clock. True when the winner
 // board opened within the step budget.
 bool PlayMatchToEnd(DesktopApp& app, int maxSteps = 200000);
+// Plays on the same way until the person is offered a choice of tokens. True when that happened.
+bool PlayUntilChoice(DesktopApp& app, int maxSteps = 20000);
 // Drives the app to a named screen (menu, computer, local, match, winner, settings, rules) by taps.
 // Returns an empty string, or what went wrong.
 std::string DriveToScreen(DesktopApp& app, const std::string& screen);

@@ -166,7 +166,7 @@ void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
 }
 
 void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                           bool wrap, int align, Color color, float padLeft) {
+                           bool wrap, int align, Color color, float padLeft, bool outline) {
   if (text.empty() || color.a <= 0.002f) return;
   const float sy = screen.ScaleY() * box_.scale, sx = screen.ScaleX() * box_.scale;
   const int px = static_cast<int>(std::lround(fontSize * sy));
@@ -186,6 +186,16 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   const Placed base = Place(screen, {0, 0}, box_);
   const double rad = base.angle * 3.14159265358979 / 180.0;
   const float cx = base.cx + static_cast<float>(dx * std::cos(rad)), cy = base.cy + static_cast<float>(dx * std::sin(rad));
+  if (outline) {
+    // A dark rim keeps light text readable on any picture below it.
+    SDL_SetTextureColorMod(t->tex, 20, 20, 28);
+    SDL_SetTextureAlphaMod(t->tex, Byte(color.a * 0.85f));
+    const float o = std::max(1.f, px / 14.f);
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * 3.14159265358979 / 4;
+      CopyPlaced(r_, t->tex, {cx + static_cast<float>(o * std::cos(a)), cy + static_cast<float>(o * std::sin(a)), w, h, base.angle, base.flip});
+    }
+  }
   SDL_SetTextureColorMod(t->tex, Byte(color.r), Byte(color.g), Byte(color.b));
   SDL_SetTextureAlphaMod(t->tex, Byte(color.a));
   CopyPlaced(r_, t->tex, {cx, cy, w, h, base.angle, base.flip});
@@ -200,7 +210,12 @@ void SdlRenderer::DrawLabel(const DrawItem& it) {
   Color c = l->color;
   c.a *= it.opacity;
   const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
-  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0);
+  // Light text in the board plane (values on tokens) gets a dark rim; interface text sits on its
+  // own panels.
+  bool inCanvas = false;
+  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
+  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
+  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0, !inCanvas && light);
 }
 
 void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn) {
@@ -216,7 +231,7 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   Color c = in->textColor;
   c.a *= it.opacity;
   const float pad = 10.f;
-  DrawText(in->text, it.screen, in->size, in->fontSize, false, false, 0, c, pad);
+  DrawText(in->text, it.screen, in->size, in->fontSize, false, false, 0, c, pad, false);
   if (scene.FocusedInput() == in && info.caretOn) {
     // The caret after the text, or at the left edge of an empty input.
     float textW = 0;
