@@ -69,6 +69,7 @@ struct MainLoop::Impl {
   std::mutex postMutex;
   std::condition_variable postCv;
   std::vector<std::function<void()>> posted;
+  std::function<void()> wakeHook;  // guarded by postMutex
 
   void Push(double time, EventKind kind, uint64_t id) {
     queue.push(Event{Quantize(time), nextSerial++, kind, id});
@@ -215,8 +216,14 @@ void MainLoop::Post(std::function<void()> fn) {
   {
     std::lock_guard lock(impl_->postMutex);
     impl_->posted.push_back(std::move(fn));
+    if (impl_->wakeHook) impl_->wakeHook();
   }
   impl_->postCv.notify_all();
+}
+
+void MainLoop::SetWakeHook(std::function<void()> hook) {
+  std::lock_guard lock(impl_->postMutex);
+  impl_->wakeHook = std::move(hook);
 }
 
 bool MainLoop::RunPosted() {

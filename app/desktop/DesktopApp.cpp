@@ -38,6 +38,7 @@ tav::sdl::RenderAssets GameRenderAssets() {
 DesktopApp::DesktopApp(const DesktopOptions& o) {
   tav::PlatformOptions po;
   po.settingsPath = o.settingsPath;
+  po.remoteConfigUrl = o.remoteConfigUrl;
   po.seed = o.seed;
   po.logSink = o.terminalLog ? static_cast<tav::LogSink*>(&terminal_) : &capture_;
   platform_ = std::make_unique<tav::Platform>(po);

@@ -14,6 +14,7 @@
 
 struct DesktopOptions {
   std::string settingsPath;
+  std::string remoteConfigUrl;  // empty: environment or build default
   uint64_t seed = 0x7a5f0c11u;
   tav::sdl::WindowOptions window;
   bool audio = true;

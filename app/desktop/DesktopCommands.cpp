@@ -50,6 +50,7 @@ int RunPlay(const CommandLine& cl) {
   if (HasDisplay()) {
     DesktopOptions o;
     o.settingsPath = settings;
+    o.remoteConfigUrl = cl.remoteConfigUrl;
     if (cl.seed) o.seed = *cl.seed;
     // SDL's software renderer with framebuffer acceleration off draws a frame in well under a
     // millisecond and keeps the process near 30 MB; a GPU renderer would pull in the whole OpenGL

@@ -83,6 +83,7 @@ TEST(Setup, SeatPlansColoursBoardTurnsAndNames) {
 
 TEST(Setup, MissingNameInputsCountAsEmpty) {
   Match m;
+  SetPlaceholders(m, {"Player 1"});
   m.setup->playerNameListInPutFilds.resize(1);
   m.Start(4);
   EXPECT_EQ(m.Side(0)->playerName, "Player 1");
