@@ -19,7 +19,8 @@ struct Image {
 // The hue of colour number 0..3 (tokens, dice backgrounds, the board's corners and lanes).
 tav::Color SideColour(int colour);
 
-// Every name of kPictureNames, plus "spark" (a soft dot for particles) and "input_field".
+// Every name of kPictureNames, plus the renderer's own "spark" (a soft dot for particles),
+// "input_field" and "focus_frame" (the keyboard focus).
 bool IsKnownPicture(std::string_view name);
 // Paints a picture at the given size in pixels; an unknown name gives a magenta check so that a
 // missing picture shows at once. The board picture covers the square -2.85..2.85 board units on

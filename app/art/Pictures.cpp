@@ -526,7 +526,7 @@ Color SideColour(int colour) {
 }
 
 bool IsKnownPicture(std::string_view name) {
-  if (name == "spark" || name == "input_field") return true;
+  if (name == "spark" || name == "input_field" || name == "focus_frame") return true;
   for (auto n : kPictureNames)
     if (n == name) return true;
   return false;
@@ -633,6 +633,14 @@ Image PaintPicture(std::string_view name, int width, int height) {
     PaintSwatch(r, SideColour(k));
   } else if (name == "select_mark") {
     PaintSelectMark(r);
+  } else if (name == "focus_frame") {
+    // The keyboard focus: a white frame with a dark edge, unlike the gold marks of a chosen item.
+    const P2 ctr{r.W() / 2.f, r.H() / 2.f};
+    const float t = std::max(3.f, 0.08f * r.S());
+    const float rad = std::min(0.2f * r.S(), 26.f);
+    auto frame = [&](P2 p) { return std::fabs(SdRoundBox(p, ctr, {r.W() / 2.f - t, r.H() / 2.f - t}, rad)); };
+    r.Fill([&](P2 p) { return frame(p) - t * 0.8f; }, Color{0.02f, 0.02f, 0.08f, 0.7f}, t * 0.6f);
+    r.Fill([&](P2 p) { return frame(p) - t * 0.42f; }, Color{0.6f, 0.96f, 1.f, 1});
   } else if (name == "highlight_frame") {
     PaintFrameRing(r, kGold, 0.06f);
   } else if (name == "logo") {

@@ -274,9 +274,9 @@ void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
   if (auto* b = dynamic_cast<const Button*>(it.component)) size = b->size;
   if (auto* t = dynamic_cast<const TapArea*>(it.component)) size = t->size;
   Placed p = Place(it.screen, size, box_);
-  p.w += 10 * box_.scale;
-  p.h += 10 * box_.scale;
-  if (SDL_Texture* t = Picture("highlight_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it, standIn)) {
+  p.w += 18 * box_.scale;
+  p.h += 18 * box_.scale;
+  if (SDL_Texture* t = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it, standIn)) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     CopyPlaced(r_, t, p);

@@ -32,8 +32,9 @@ TEST(Clips, EveryPlayedClipIsAudibleAndDistinctTheUnusedOneSilent) {
 }
 
 TEST(Audio, OneSourceMixesOneShotsAndStopSilencesAll) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that needs no sound card
   tav::sdl::SdlAudio audio([](const std::string& name, int rate) { return art::SynthesizeClip(name, rate); });
-  if (!audio.Open()) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
+  if (!audio.Open()) GTEST_SKIP() << "no audio device";
   audio.PlayOneShot("dice_throw", 1.f);
   audio.PlayOneShot("button_click", 1.f);
   EXPECT_EQ(audio.Playing(), 2);
