@@ -9,6 +9,7 @@
 //   Update(dt)      each frame while active, for components that set wantsUpdate
 // Disabling a component stops its timed sequences, as hiding a node ends the animations it runs.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,8 @@ class Component {
   bool created_ = false;
   bool firstEnabled_ = false;
   bool enabled_ = false;
+  // Which presentation types this component is, found once by the scene's walkers (0: not yet).
+  mutable uint16_t presentationKinds_ = 0;
 };
 
 // Base for components that copy themselves by their copy constructor.
@@ -146,6 +149,9 @@ class Node {
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The presentation types of all its components together, found by the scene's walkers; cleared
+  // whenever a component is attached (0: not yet known).
+  mutable uint16_t presentationKinds_ = 0;
 };
 
 }  // namespace tav

@@ -283,7 +283,11 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
       ok = false;
       break;
     }
-    if (acted) continue;
+    if (acted) {
+      ++out.taps;
+      continue;
+    }
+    ++out.events;
     if (!loop.RunNextEvent()) {
       ok = Fail("stuck: nobody can act and nothing is due (turn " + std::to_string(GamePlayManager::TURN_INDEX) +
                 ")");

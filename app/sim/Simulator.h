@@ -27,6 +27,7 @@ struct MatchOutcome {
   std::vector<int32_t> order;     // turn-order indices, first finisher first, last the side left
   std::vector<std::string> names; // the sides' names, by turn-order index
   int64_t rolls = 0, moves = 0, exits = 0, captures = 0, walls = 0, penalties = 0, squares = 0;
+  int64_t events = 0, taps = 0;  // loop events run and taps made
 };
 
 struct SimTotals {
