@@ -27,11 +27,20 @@ int32_t SeatOf(int32_t sides, int32_t turnIndex) { return sides == 2 ? 2 * turnI
 
 void AppendInt(std::string& s, int64_t v) { s += std::to_string(v); }
 
+// Nobody listens to a simulated match: the headless device would keep every clip played, for ever.
+class SilentAudio : public tav::AudioDevice {
+ public:
+  void PlayOneShot(const std::string&, float) override {}
+  void SetVolume(float) override {}
+  void StopAll() override {}
+};
+
 }  // namespace
 
 // What the engine reports: counts for the statistics, the finishing order, and the trace.
 struct Simulator::Recorder : GamePlayManager::Observer {
-  MatchOutcome* out = nullptr;
+  MatchOutcome idle;             // counts what happens outside a match (nobody reads them)
+  MatchOutcome* out = &idle;
   std::ostream* trace = nullptr;
   std::string line;
   std::vector<int32_t> finished;  // sides in the order they finished
@@ -166,6 +175,7 @@ Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
   options.seed = seed;
   options.captureLog = false;
   game_ = std::make_unique<HeadlessGame>(options);
+  game_->platform->audio = std::make_unique<SilentAudio>();
   rec_ = std::make_unique<Recorder>();
   rec_->trace = trace_;
   if (GamePlayManager::instance) GamePlayManager::instance->observer = rec_.get();
@@ -321,6 +331,7 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
   }
   totals_.faces = rec_->faces;
   Leave();
+  rec_->out = &rec_->idle;
   return ok;
 }
 
