@@ -122,10 +122,42 @@ void Scene::Activate(const std::vector<Component*>& comps) {
   }
 }
 
+namespace {
+// Lists lent out for the length of one call and kept for the next: showing and hiding nodes is
+// frequent, and its hooks may show or hide others, so each call nests with a list of its own.
+template <class T>
+class Lent {
+ public:
+  Lent() {
+    auto& pool = Pool();
+    if (!pool.empty()) {
+      list_ = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  ~Lent() {
+    list_.clear();
+    Pool().push_back(std::move(list_));
+  }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  std::vector<T>& operator*() { return list_; }
+
+ private:
+  static std::vector<std::vector<T>>& Pool() {
+    static thread_local std::vector<std::vector<T>> pool;
+    return pool;
+  }
+  std::vector<T> list_;
+};
+}  // namespace
+
 void Scene::NotifyActivity(Node* node, bool active) {
   // The node whose flag changed, then every descendant whose own flag is on.
-  std::vector<Node*> nodes;
-  std::vector<Node*> stack{node};
+  Lent<Node*> lentNodes, lentStack;
+  std::vector<Node*>& nodes = *lentNodes;
+  std::vector<Node*>& stack = *lentStack;
+  stack.push_back(node);
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
@@ -136,7 +168,8 @@ void Scene::NotifyActivity(Node* node, bool active) {
   if (active) {
     // A subtree that comes to life hears its hooks as the scene's start does: all OnCreated, then
     // all OnEnabled, then the first-run steps.
-    std::vector<Component*> comps;
+    Lent<Component*> lentComps;
+    std::vector<Component*>& comps = *lentComps;
     for (Node* n : nodes)
       for (auto& c : n->components_) comps.push_back(c.get());
     Activate(comps);
@@ -253,39 +286,39 @@ int Scene::LayerRank(std::string_view layer) {
 
 namespace {
 // The presentation types a walker asks about, as bits; each bit is what dynamic_cast would answer.
-enum Kind : uint16_t {
-  kSprite = 1 << 0,
-  kTextLabel = 1 << 1,
-  kTextInput = 1 << 2,
-  kButton = 1 << 3,
-  kTapArea = 1 << 4,
-  kParticleEffect = 1 << 5,
-  kCanvas = 1 << 6,
-  kRectAnchor = 1 << 7,
-  kKnown = 1 << 15,
-};
+constexpr uint16_t kSprite = Sprite::kPresentationKind;
+constexpr uint16_t kTextLabel = TextLabel::kPresentationKind;
+constexpr uint16_t kTextInput = TextInput::kPresentationKind;
+constexpr uint16_t kButton = Button::kPresentationKind;
+constexpr uint16_t kTapArea = TapArea::kPresentationKind;
+constexpr uint16_t kParticleEffect = ParticleEffect::kPresentationKind;
+constexpr uint16_t kCanvas = Canvas::kPresentationKind;
+constexpr uint16_t kRectAnchor = RectAnchor::kPresentationKind;
+constexpr uint16_t kAudioSource = AudioSource::kPresentationKind;
+constexpr uint16_t kKnown = 1 << 15;
 constexpr uint16_t kDrawn = kSprite | kTextLabel | kTextInput | kButton | kTapArea | kParticleEffect;
 
 bool Contains(const Affine& screen, Vector2 size, Vector2 point);
 }  // namespace
 
-// The casts are made once per component and kept on it: walking the tree for every tap or frame
-// would otherwise spend most of its time in dynamic_cast.
-uint16_t Scene::KindsOf(const Component* c) {
-  if (c->presentationKinds_ == 0) {
-    uint16_t k = kKnown;
-    if (dynamic_cast<const Sprite*>(c)) k |= kSprite;
-    if (dynamic_cast<const TextLabel*>(c)) k |= kTextLabel;
-    if (dynamic_cast<const TextInput*>(c)) k |= kTextInput;
-    if (dynamic_cast<const Button*>(c)) k |= kButton;
-    if (dynamic_cast<const TapArea*>(c)) k |= kTapArea;
-    if (dynamic_cast<const ParticleEffect*>(c)) k |= kParticleEffect;
-    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
-    if (dynamic_cast<const RectAnchor*>(c)) k |= kRectAnchor;
-    c->presentationKinds_ = k;
-  }
-  return c->presentationKinds_;
+// The casts are made once per component and kept on it: walking the tree for every tap or frame,
+// or looking a component up by type, would otherwise spend most of its time in dynamic_cast.
+uint16_t ComputePresentationKinds(const Component* c) {
+  uint16_t k = kKnown;
+  if (dynamic_cast<const Sprite*>(c)) k |= kSprite;
+  if (dynamic_cast<const TextLabel*>(c)) k |= kTextLabel;
+  if (dynamic_cast<const TextInput*>(c)) k |= kTextInput;
+  if (dynamic_cast<const Button*>(c)) k |= kButton;
+  if (dynamic_cast<const TapArea*>(c)) k |= kTapArea;
+  if (dynamic_cast<const ParticleEffect*>(c)) k |= kParticleEffect;
+  if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+  if (dynamic_cast<const RectAnchor*>(c)) k |= kRectAnchor;
+  if (dynamic_cast<const AudioSource*>(c)) k |= kAudioSource;
+  c->presentationKinds_ = k;
+  return k;
 }
+
+uint16_t Scene::KindsOf(const Component* c) { return PresentationKindsOf(c); }
 
 uint16_t Scene::KindsOf(const Node* n) {
   if (n->presentationKinds_ == 0) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "shell/PlayerModeSelection.h"
 
@@ -41,6 +42,8 @@ struct SimTotals {
 double ChiSquareFair(const std::array<int64_t, 6>& faces);
 double ChiSquareTail5(double x);
 
+class TokenController;
+
 class Simulator {
  public:
   explicit Simulator(uint64_t seed, bool check = false, std::ostream* trace = nullptr);
@@ -63,7 +66,19 @@ class Simulator {
   void Leave();
   bool Fail(std::string why);
 
+  // What a person looks at, found when a match is laid out (the nodes live for the match).
+  struct SideSeen {
+    const tav::Node* dices = nullptr;
+    const tav::TapArea* diceTap = nullptr;
+    std::vector<TokenController*> tokens;
+    std::vector<const tav::TapArea*> tokenTaps;
+  };
+
   std::unique_ptr<HeadlessGame> game_;
+  std::vector<SideSeen> seen_;
+  const tav::Node* panel_ = nullptr;
+  const tav::Node* dieOne_ = nullptr;
+  const tav::Node* dieTwo_ = nullptr;
   std::unique_ptr<Recorder> rec_;
   tav::Random policy_;
   bool check_ = false;
