@@ -129,4 +129,4 @@ BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// main() comes with the other benchmarks of this program (bench/SimBench.cpp).
