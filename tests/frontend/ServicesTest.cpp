@@ -1,5 +1,7 @@
 // Desktop services and the window mapping: synthesized clips, the mixing source, the address opener's
 // refusals, the locale, and taps mapped through the letterbox of a resized window.
+// Needs the SDL front end; a build without it has nothing here to run.
+#ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -82,3 +84,5 @@ TEST(Window, TapsMapThroughTheLetterboxOfAWideWindow) {
   EXPECT_LT(app.Front().WindowToReference(100, 427).x, 0) << "the bar left of the screen is outside it";
   EXPECT_EQ(app.Platform().device->GetScreenSize().width, 480) << "the game sees the letterboxed screen";
 }
+
+#endif  // TAV_HAVE_SDL
