@@ -1,5 +1,7 @@
 // Speed of the desktop front end with SDL's software renderer at 480 x 854: one full match frame,
 // start to the first main-menu frame, frames drawn and CPU used while idle, resident memory.
+// Needs the SDL front end; a build without it has nothing here to run.
+#ifdef TAV_HAVE_SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -129,4 +131,6 @@ BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// main() comes with the other benchmarks of this program (bench/SimBench.cpp).
+
+#endif  // TAV_HAVE_SDL

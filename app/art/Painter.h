@@ -41,8 +41,8 @@ struct Particle {
 // length, loop repeats it. Nothing for an unknown kind or after a non-looping effect ended.
 void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out);
 
-// A sound clip as mono 16-bit PCM at the given rate, for each name of kClipNames; an unknown name
-// or "unused" gives a short silence.
+// A sound clip as mono 16-bit PCM at the given rate, for each name of kClipNames (also "unused",
+// which no event plays); an unknown name gives a short silence.
 std::vector<int16_t> SynthesizeClip(std::string_view name, int sampleRate);
 
 }  // namespace art

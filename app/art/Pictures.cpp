@@ -596,11 +596,14 @@ Image PaintPicture(std::string_view name, int width, int height) {
     const Color c = SideColour(k);
     PaintPanel(r, Lighter(c, 0.15f), Darker(c, 0.15f), Lighter(c, 0.6f));
   } else if (name == "wall_highlight") {
+    // A bold orange frame with a dark edge: it shows on white and coloured squares alike, around
+    // the two tokens that stand on it.
     const P2 c{r.W() / 2.f, r.H() / 2.f};
-    const float t = std::max(1.5f, 0.08f * r.S());
-    r.Fill([&](P2 p) { return SdRoundBox(p, c, {r.W() / 2.f - t, r.H() / 2.f - t}, t); }, Color{1, 0.85f, 0.2f, 0.35f});
-    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, {r.W() / 2.f - t, r.H() / 2.f - t}, t)) - t * 0.5f; },
-           Rgb(0xFFB300));
+    const float t = std::max(2.f, 0.12f * r.S());
+    const P2 half{r.W() / 2.f - t, r.H() / 2.f - t};
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, half, t); }, Color{1, 0.6f, 0.0f, 0.3f});
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, t)) - t * 0.75f; }, Color{0.25f, 0.1f, 0, 0.85f});
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, t)) - t * 0.45f; }, Rgb(0xFF8F00));
   } else if (name == "tile_row" || name == "tile_column" || name == "box") {
     const P2 c{r.W() / 2.f, r.H() / 2.f};
     const float t = std::max(1.f, 0.05f * r.S());

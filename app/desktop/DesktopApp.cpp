@@ -134,9 +134,14 @@ std::vector<Node*> DesktopApp::Focusables() const {
 }
 
 const Node* DesktopApp::KeyFocus() const {
+  // Asked every frame: one pass over what is drawn tells whether the marked item still takes taps
+  // (nodes may have gone; the pointer is only compared, never followed, until it is found).
   if (!keyFocus_) return nullptr;
-  for (Node* n : Focusables())
-    if (n == keyFocus_) return n;
+  for (const tav::DrawItem& it : game_->GetScene().DrawList()) {
+    if (it.node != keyFocus_) continue;
+    if (auto* b = dynamic_cast<tav::Button*>(it.component); b && b->interactable) return it.node;
+    if (auto* t = dynamic_cast<tav::TapArea*>(it.component); t && t->enabled) return it.node;
+  }
   return nullptr;
 }
 

@@ -83,6 +83,8 @@ Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
 bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   if (!scene_) return false;
   auto tap = [&](Vector2 ref) {
+    // Outside the letterboxed screen (or a window with no area, while minimised): no tap.
+    if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return;
     if (ref.x < 0 || ref.y < 0 || ref.x > Scene::kReferenceWidth || ref.y > Scene::kReferenceHeight) return;
     scene_->TapAt(ref);
   };

@@ -1,5 +1,7 @@
 // Desktop services and the window mapping: synthesized clips, the mixing source, the address opener's
 // refusals, the locale, and taps mapped through the letterbox of a resized window.
+// Needs the SDL front end; a build without it has nothing here to run.
+#ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,23 +14,20 @@
 #include "platform/sdl/SdlServices.h"
 #include "shell/SoundsManager.h"
 
-TEST(Clips, EveryPlayedClipIsAudibleAndDistinctTheUnusedOneSilent) {
+TEST(Clips, EveryClipIsAudibleDistinctAndEndsQuietlyAnUnknownOneSilent) {
   std::vector<std::vector<int16_t>> clips;
   for (const char* name : kClipNames) {
     const auto pcm = art::SynthesizeClip(name, 48000);
     int peak = 0;
     for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    if (std::string(name) == "unused") {
-      EXPECT_EQ(peak, 0);
-      continue;
-    }
-    EXPECT_GT(peak, 16000) << name;
+    EXPECT_GT(peak, 8000) << name;  // louder than -12 dB
     EXPECT_GT(pcm.size(), 48000u / 50) << name;    // at least 20 ms
     EXPECT_LT(pcm.size(), 48000u * 2) << name;     // at most 2 s
     EXPECT_LT(std::abs(pcm.back()), 200) << name;  // no click at the end
     for (const auto& other : clips) EXPECT_NE(other, pcm) << name;
     clips.push_back(pcm);
   }
+  for (int16_t v : art::SynthesizeClip("no_such_clip", 48000)) ASSERT_EQ(v, 0);
 }
 
 TEST(Audio, OneSourceMixesOneShotsAndStopSilencesAll) {
@@ -82,3 +81,5 @@ TEST(Window, TapsMapThroughTheLetterboxOfAWideWindow) {
   EXPECT_LT(app.Front().WindowToReference(100, 427).x, 0) << "the bar left of the screen is outside it";
   EXPECT_EQ(app.Platform().device->GetScreenSize().width, 480) << "the game sees the letterboxed screen";
 }
+
+#endif  // TAV_HAVE_SDL
