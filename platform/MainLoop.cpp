@@ -62,7 +62,8 @@ struct MainLoop::Impl {
   std::priority_queue<Event, std::vector<Event>, Later> queue;
   std::unordered_map<uint64_t, CallRec> calls;
   std::unordered_map<uint64_t, SeqRec> seqs;
-  std::map<uint64_t, TweenRec> tweens;
+  // Running tweens in the order they were made (ids only grow), so they update in that order.
+  std::vector<std::pair<uint64_t, TweenRec>> tweens;
   std::vector<uint64_t> running;  // sequences being resumed, innermost last
   uint64_t nextId = 1;
   uint64_t nextSerial = 1;
@@ -82,12 +83,17 @@ struct MainLoop::Impl {
         auto it = seqs.find(e.id);
         return it != seqs.end() && !it->second.cancelled;
       }
-      case EventKind::TweenEnd: return tweens.count(e.id) != 0;
+      case EventKind::TweenEnd: return const_cast<Impl*>(this)->FindTween(e.id) != tweens.end();
     }
     return false;
   }
   void PruneTop() {
     while (!queue.empty() && !Live(queue.top())) queue.pop();
+  }
+  std::vector<std::pair<uint64_t, TweenRec>>::iterator FindTween(uint64_t id) {
+    auto it = std::lower_bound(tweens.begin(), tweens.end(), id,
+                               [](const auto& item, uint64_t key) { return item.first < key; });
+    return it != tweens.end() && it->first == id ? it : tweens.end();
   }
   bool IsRunningNow(uint64_t id) const {
     return std::find(running.begin(), running.end(), id) != running.end();
@@ -193,7 +199,7 @@ uint64_t MainLoop::TweenTo(Node* node, TweenKind kind, Vector3 to, double second
                            std::function<void()> onComplete) {
   if (!node) return 0;
   const uint64_t id = impl_->nextId++;
-  impl_->tweens.emplace(id, TweenRec{node, kind, ReadValue(node, kind), to, now_,
+  impl_->tweens.emplace_back(id, TweenRec{node, kind, ReadValue(node, kind), to, now_,
                                      std::max(0.0, seconds), ease, std::move(onComplete)});
   impl_->Push(now_ + std::max(0.0, seconds), EventKind::TweenEnd, id);
   return id;
@@ -280,7 +286,7 @@ bool MainLoop::RunEventsUntil(double target, uint64_t serialLimit) {
         break;
       }
       case EventKind::TweenEnd: {
-        auto it = impl_->tweens.find(e.id);
+        auto it = impl_->FindTween(e.id);
         WriteValue(it->second.node, it->second.kind, it->second.to);
         auto done = std::move(it->second.done);
         impl_->tweens.erase(it);
