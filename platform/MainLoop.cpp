@@ -260,43 +260,48 @@ bool MainLoop::RunEventsUntil(double target, uint64_t serialLimit) {
     const Event e = impl_->queue.top();
     if (e.time > target + kEpsilon || e.serial >= serialLimit) break;
     impl_->queue.pop();
-    now_ = std::max(now_, e.time);
+    RunEvent(e.time, static_cast<int>(e.kind), e.id);
     ran = true;
-    // Handlers see running tweens as they stand at this moment, on either clock.
-    if (!impl_->tweens.empty()) UpdateTweens();
-    switch (e.kind) {
-      case EventKind::Call: {
-        auto it = impl_->calls.find(e.id);
-        auto fn = std::move(it->second.fn);
-        impl_->calls.erase(it);
-        fn();
-        break;
-      }
-      case EventKind::Resume: {
-        auto it = impl_->seqs.find(e.id);
-        Sequence::Handle h = it->second.handle;
-        impl_->running.push_back(e.id);
-        h.resume();
-        impl_->running.pop_back();
-        it = impl_->seqs.find(e.id);
-        if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
-          h.destroy();
-          impl_->seqs.erase(it);
-        }
-        break;
-      }
-      case EventKind::TweenEnd: {
-        auto it = impl_->FindTween(e.id);
-        WriteValue(it->second.node, it->second.kind, it->second.to);
-        auto done = std::move(it->second.done);
-        impl_->tweens.erase(it);
-        if (done) done();
-        break;
-      }
-    }
-    Settle();
   }
   return ran;
+}
+
+// One event taken off the queue: the clock moves to its time, running tweens are brought to that
+// moment (handlers see them as they stand, on either clock), it runs, and the loop settles.
+void MainLoop::RunEvent(double time, int kind, uint64_t id) {
+  now_ = std::max(now_, time);
+  if (!impl_->tweens.empty()) UpdateTweens();
+  switch (static_cast<EventKind>(kind)) {
+    case EventKind::Call: {
+      auto it = impl_->calls.find(id);
+      auto fn = std::move(it->second.fn);
+      impl_->calls.erase(it);
+      fn();
+      break;
+    }
+    case EventKind::Resume: {
+      auto it = impl_->seqs.find(id);
+      Sequence::Handle h = it->second.handle;
+      impl_->running.push_back(id);
+      h.resume();
+      impl_->running.pop_back();
+      it = impl_->seqs.find(id);
+      if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
+        h.destroy();
+        impl_->seqs.erase(it);
+      }
+      break;
+    }
+    case EventKind::TweenEnd: {
+      auto it = impl_->FindTween(id);
+      WriteValue(it->second.node, it->second.kind, it->second.to);
+      auto done = std::move(it->second.done);
+      impl_->tweens.erase(it);
+      if (done) done();
+      break;
+    }
+  }
+  Settle();
 }
 
 void MainLoop::Advance(double seconds) {
@@ -312,8 +317,11 @@ bool MainLoop::RunNextEvent() {
   RunPosted();
   impl_->PruneTop();
   if (impl_->queue.empty()) return false;
+  // Only this event: whatever it makes comes later in the queue's order.
   const Event e = impl_->queue.top();
-  return RunEventsUntil(e.time, e.serial + 1);
+  impl_->queue.pop();
+  RunEvent(e.time, static_cast<int>(e.kind), e.id);
+  return true;
 }
 
 bool MainLoop::HasEvents() const {
