@@ -62,7 +62,8 @@ struct MainLoop::Impl {
   std::priority_queue<Event, std::vector<Event>, Later> queue;
   std::unordered_map<uint64_t, CallRec> calls;
   std::unordered_map<uint64_t, SeqRec> seqs;
-  std::map<uint64_t, TweenRec> tweens;
+  // Running tweens in the order they were made (ids only grow), so they update in that order.
+  std::vector<std::pair<uint64_t, TweenRec>> tweens;
   std::vector<uint64_t> running;  // sequences being resumed, innermost last
   uint64_t nextId = 1;
   uint64_t nextSerial = 1;
@@ -83,12 +84,17 @@ struct MainLoop::Impl {
         auto it = seqs.find(e.id);
         return it != seqs.end() && !it->second.cancelled;
       }
-      case EventKind::TweenEnd: return tweens.count(e.id) != 0;
+      case EventKind::TweenEnd: return const_cast<Impl*>(this)->FindTween(e.id) != tweens.end();
     }
     return false;
   }
   void PruneTop() {
     while (!queue.empty() && !Live(queue.top())) queue.pop();
+  }
+  std::vector<std::pair<uint64_t, TweenRec>>::iterator FindTween(uint64_t id) {
+    auto it = std::lower_bound(tweens.begin(), tweens.end(), id,
+                               [](const auto& item, uint64_t key) { return item.first < key; });
+    return it != tweens.end() && it->first == id ? it : tweens.end();
   }
   bool IsRunningNow(uint64_t id) const {
     return std::find(running.begin(), running.end(), id) != running.end();
@@ -194,7 +200,7 @@ uint64_t MainLoop::TweenTo(Node* node, TweenKind kind, Vector3 to, double second
                            std::function<void()> onComplete) {
   if (!node) return 0;
   const uint64_t id = impl_->nextId++;
-  impl_->tweens.emplace(id, TweenRec{node, kind, ReadValue(node, kind), to, now_,
+  impl_->tweens.emplace_back(id, TweenRec{node, kind, ReadValue(node, kind), to, now_,
                                      std::max(0.0, seconds), ease, std::move(onComplete)});
   impl_->Push(now_ + std::max(0.0, seconds), EventKind::TweenEnd, id);
   return id;
@@ -261,43 +267,48 @@ bool MainLoop::RunEventsUntil(double target, uint64_t serialLimit) {
     const Event e = impl_->queue.top();
     if (e.time > target + kEpsilon || e.serial >= serialLimit) break;
     impl_->queue.pop();
-    now_ = std::max(now_, e.time);
+    RunEvent(e.time, static_cast<int>(e.kind), e.id);
     ran = true;
-    // Handlers see running tweens as they stand at this moment, on either clock.
-    if (!impl_->tweens.empty()) UpdateTweens();
-    switch (e.kind) {
-      case EventKind::Call: {
-        auto it = impl_->calls.find(e.id);
-        auto fn = std::move(it->second.fn);
-        impl_->calls.erase(it);
-        fn();
-        break;
-      }
-      case EventKind::Resume: {
-        auto it = impl_->seqs.find(e.id);
-        Sequence::Handle h = it->second.handle;
-        impl_->running.push_back(e.id);
-        h.resume();
-        impl_->running.pop_back();
-        it = impl_->seqs.find(e.id);
-        if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
-          h.destroy();
-          impl_->seqs.erase(it);
-        }
-        break;
-      }
-      case EventKind::TweenEnd: {
-        auto it = impl_->tweens.find(e.id);
-        WriteValue(it->second.node, it->second.kind, it->second.to);
-        auto done = std::move(it->second.done);
-        impl_->tweens.erase(it);
-        if (done) done();
-        break;
-      }
-    }
-    Settle();
   }
   return ran;
+}
+
+// One event taken off the queue: the clock moves to its time, running tweens are brought to that
+// moment (handlers see them as they stand, on either clock), it runs, and the loop settles.
+void MainLoop::RunEvent(double time, int kind, uint64_t id) {
+  now_ = std::max(now_, time);
+  if (!impl_->tweens.empty()) UpdateTweens();
+  switch (static_cast<EventKind>(kind)) {
+    case EventKind::Call: {
+      auto it = impl_->calls.find(id);
+      auto fn = std::move(it->second.fn);
+      impl_->calls.erase(it);
+      fn();
+      break;
+    }
+    case EventKind::Resume: {
+      auto it = impl_->seqs.find(id);
+      Sequence::Handle h = it->second.handle;
+      impl_->running.push_back(id);
+      h.resume();
+      impl_->running.pop_back();
+      it = impl_->seqs.find(id);
+      if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
+        h.destroy();
+        impl_->seqs.erase(it);
+      }
+      break;
+    }
+    case EventKind::TweenEnd: {
+      auto it = impl_->FindTween(id);
+      WriteValue(it->second.node, it->second.kind, it->second.to);
+      auto done = std::move(it->second.done);
+      impl_->tweens.erase(it);
+      if (done) done();
+      break;
+    }
+  }
+  Settle();
 }
 
 void MainLoop::Advance(double seconds) {
@@ -313,8 +324,11 @@ bool MainLoop::RunNextEvent() {
   RunPosted();
   impl_->PruneTop();
   if (impl_->queue.empty()) return false;
+  // Only this event: whatever it makes comes later in the queue's order.
   const Event e = impl_->queue.top();
-  return RunEventsUntil(e.time, e.serial + 1);
+  impl_->queue.pop();
+  RunEvent(e.time, static_cast<int>(e.kind), e.id);
+  return true;
 }
 
 bool MainLoop::HasEvents() const {

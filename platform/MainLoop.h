@@ -85,6 +85,7 @@ class MainLoop {
  private:
   struct Impl;
   bool RunEventsUntil(double target, uint64_t serialLimit);
+  void RunEvent(double time, int kind, uint64_t id);
   void UpdateTweens();
   void Settle();
 

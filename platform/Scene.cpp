@@ -451,8 +451,25 @@ struct Walker {
     }
     const int index = preorder++;
     if (Scene::KindsOf(n) & kTakesTaps) HitItems(n, screen, nowCanvas, nowScreen, order, index);
-    for (auto& ch : n->Children())
-      if (ch->ActiveSelf()) HitVisit(ch.get(), screen, nowCanvas, nowScreen, order);
+    for (auto& ch : n->Children()) {
+      Node* c = ch.get();
+      if (!c->ActiveSelf()) continue;
+      // A leaf that cannot take a tap (most pictures and labels) only takes its number.
+      if (c->Children().empty() && !MayTakeTaps(c)) {
+        ++preorder;
+        continue;
+      }
+      HitVisit(c, screen, nowCanvas, nowScreen, order);
+    }
+  }
+
+  static bool MayTakeTaps(const Node* n) {
+    const uint16_t kinds = Scene::KindsOf(n);
+    if (kinds & (kButton | kTapArea | kTextInput)) return true;
+    if (!(kinds & kSprite)) return false;
+    for (auto& comp : n->Components())
+      if ((Scene::KindsOf(comp.get()) & kSprite) && static_cast<const Sprite*>(comp.get())->blocksTaps) return true;
+    return false;
   }
 
   // group: 0 world, 1 screen canvas. key1/key2 order within the group.
