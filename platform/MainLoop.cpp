@@ -3,6 +3,7 @@
 #include "platform/MainLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -70,6 +71,7 @@ struct MainLoop::Impl {
   std::condition_variable postCv;
   std::vector<std::function<void()>> posted;
   std::function<void()> wakeHook;  // guarded by postMutex
+  std::atomic<bool> anyPosted{false};  // lets the loop skip the lock when nothing was posted
 
   void Push(double time, EventKind kind, uint64_t id) {
     queue.push(Event{Quantize(time), nextSerial++, kind, id});
@@ -217,6 +219,7 @@ void MainLoop::Post(std::function<void()> fn) {
     std::lock_guard lock(impl_->postMutex);
     impl_->posted.push_back(std::move(fn));
     if (impl_->wakeHook) impl_->wakeHook();
+    impl_->anyPosted.store(true, std::memory_order_release);
   }
   impl_->postCv.notify_all();
 }
@@ -227,10 +230,12 @@ void MainLoop::SetWakeHook(std::function<void()> hook) {
 }
 
 bool MainLoop::RunPosted() {
+  if (!impl_->anyPosted.load(std::memory_order_acquire)) return false;
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(impl_->postMutex);
     work.swap(impl_->posted);
+    impl_->anyPosted.store(false, std::memory_order_relaxed);
   }
   for (auto& fn : work) {
     fn();

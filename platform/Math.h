@@ -35,6 +35,8 @@ struct Affine {
   static Affine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
   static Affine Rotate(float degrees) {
     const float r = degrees * 3.14159265358979f / 180.f;
+    // Most nodes are not turned: cos(+-0) is 1 and sin(+-0) is +-0 exactly, without the calls.
+    if (r == 0) return {1, r, -r, 1, 0, 0};
     return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
   }
   Affine operator*(const Affine& o) const {  // this after o

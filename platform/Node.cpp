@@ -101,6 +101,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   c->node = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  presentationKinds_ = 0;
   if (scene_ && scene_->Started() && ActiveInHierarchy()) scene_->Activate({raw});
 }
 

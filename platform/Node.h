@@ -9,10 +9,12 @@
 //   Update(dt)      each frame while active, for components that set wantsUpdate
 // Disabling a component stops its timed sequences, as hiding a node ends the animations it runs.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -22,6 +24,10 @@ namespace tav {
 class Node;
 class Scene;
 struct Platform;
+class Component;
+
+// The presentation types a component is (bits of Scene's walkers), found once per component.
+uint16_t ComputePresentationKinds(const Component* c);
 
 class Component {
  public:
@@ -54,10 +60,25 @@ class Component {
  private:
   friend class Node;
   friend class Scene;
+  friend uint16_t ComputePresentationKinds(const Component* c);
+  friend uint16_t PresentationKindsOf(const Component* c);
   bool created_ = false;
   bool firstEnabled_ = false;
   bool enabled_ = false;
+  // Which presentation types this component is, found once by the scene's walkers (0: not yet).
+  mutable uint16_t presentationKinds_ = 0;
 };
+
+// One of the platform's presentation types itself (not a type derived from one).
+template <class T>
+concept IsPresentationType = requires {
+  T::kPresentationKind;
+  typename T::PresentationType;
+} && std::is_same_v<typename T::PresentationType, T>;
+
+inline uint16_t PresentationKindsOf(const Component* c) {
+  return c->presentationKinds_ ? c->presentationKinds_ : ComputePresentationKinds(c);
+}
 
 // Base for components that copy themselves by their copy constructor.
 template <class T>
@@ -112,9 +133,17 @@ class Node {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    // The platform's own presentation types are told by a bit found once per component, which
+    // answers exactly as dynamic_cast does; a type derived from one of them takes the cast.
+    if constexpr (IsPresentationType<T>) {
+      for (auto& c : components_)
+        if (PresentationKindsOf(c.get()) & T::kPresentationKind) return static_cast<T*>(c.get());
+      return nullptr;
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   T* GetComponentInChildren() const {
@@ -146,6 +175,9 @@ class Node {
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The presentation types of all its components together, found by the scene's walkers; cleared
+  // whenever a component is attached (0: not yet known).
+  mutable uint16_t presentationKinds_ = 0;
 };
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 // Presentation components: plain data that the renderer reads and the input maps taps onto.
 // Sizes are in the node's local units: board units in the world, reference pixels under a canvas.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ inline constexpr const char* kDrawLayers[] = {"Background", "Board",        "Def
 
 class Sprite : public ComponentOf<Sprite> {
  public:
+  using PresentationType = Sprite;
+  static constexpr uint16_t kPresentationKind = 1 << 0;
   std::string picture;  // name of a picture the renderer knows
   Color color{1, 1, 1, 1};
   std::string layer = "Default";
@@ -30,6 +33,8 @@ enum class TextAlign { Left, Center, Right };
 
 class TextLabel : public ComponentOf<TextLabel> {
  public:
+  using PresentationType = TextLabel;
+  static constexpr uint16_t kPresentationKind = 1 << 1;
   std::string text;
   float fontSize = 22;
   Color color{1, 1, 1, 1};
@@ -45,6 +50,8 @@ class TextLabel : public ComponentOf<TextLabel> {
 // label is the child named "Placeholder", shown while the text is empty.
 class TextInput : public ComponentOf<TextInput> {
  public:
+  using PresentationType = TextInput;
+  static constexpr uint16_t kPresentationKind = 1 << 2;
   std::string text;
   bool interactable = true;
   int characterLimit = 12;
@@ -66,6 +73,8 @@ class TextInput : public ComponentOf<TextInput> {
 // RemoveAllListeners removes only the run-time ones.
 class Button : public ComponentOf<Button> {
  public:
+  using PresentationType = Button;
+  static constexpr uint16_t kPresentationKind = 1 << 3;
   Vector2 size{160, 56};
   bool interactable = true;
 
@@ -94,6 +103,8 @@ class Button : public ComponentOf<Button> {
 // A tap area on a world sprite; its owner sets onTap in OnCreated.
 class TapArea : public ComponentOf<TapArea> {
  public:
+  using PresentationType = TapArea;
+  static constexpr uint16_t kPresentationKind = 1 << 4;
   Vector2 size{0.5f, 0.5f};
   bool enabled = false;
   std::function<void()> onTap;
@@ -105,6 +116,8 @@ class TapArea : public ComponentOf<TapArea> {
 // the screen; a world canvas sits in the board plane and scales its pixels by 1 / pixelsPerUnit.
 class Canvas : public ComponentOf<Canvas> {
  public:
+  using PresentationType = Canvas;
+  static constexpr uint16_t kPresentationKind = 1 << 6;
   bool screenSpace = true;
   int sortOrder = 0;
   float pixelsPerUnit = 80.f;
@@ -115,12 +128,16 @@ class Canvas : public ComponentOf<Canvas> {
 // point (-0.5..0.5 of the parent's size on each axis; 0, 0 is the centre).
 class RectAnchor : public ComponentOf<RectAnchor> {
  public:
+  using PresentationType = RectAnchor;
+  static constexpr uint16_t kPresentationKind = 1 << 7;
   Vector2 anchor{0, 0};
   Vector2 size{0, 0};
 };
 
 class ParticleEffect : public ComponentOf<ParticleEffect> {
  public:
+  using PresentationType = ParticleEffect;
+  static constexpr uint16_t kPresentationKind = 1 << 5;
   std::string kind;  // which effect the renderer draws
   float duration = 2.f;
   bool loop = false;
@@ -141,6 +158,8 @@ class ParticleEffect : public ComponentOf<ParticleEffect> {
 // volume, and Stop silences all of it.
 class AudioSource : public ComponentOf<AudioSource> {
  public:
+  using PresentationType = AudioSource;
+  static constexpr uint16_t kPresentationKind = 1 << 8;
   void PlayOneShot(const std::string& clip);
   void Stop();
   float Volume() const { return volume_; }

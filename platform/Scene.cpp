@@ -122,10 +122,42 @@ void Scene::Activate(const std::vector<Component*>& comps) {
   }
 }
 
+namespace {
+// Lists lent out for the length of one call and kept for the next: showing and hiding nodes is
+// frequent, and its hooks may show or hide others, so each call nests with a list of its own.
+template <class T>
+class Lent {
+ public:
+  Lent() {
+    auto& pool = Pool();
+    if (!pool.empty()) {
+      list_ = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  ~Lent() {
+    list_.clear();
+    Pool().push_back(std::move(list_));
+  }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  std::vector<T>& operator*() { return list_; }
+
+ private:
+  static std::vector<std::vector<T>>& Pool() {
+    static thread_local std::vector<std::vector<T>> pool;
+    return pool;
+  }
+  std::vector<T> list_;
+};
+}  // namespace
+
 void Scene::NotifyActivity(Node* node, bool active) {
   // The node whose flag changed, then every descendant whose own flag is on.
-  std::vector<Node*> nodes;
-  std::vector<Node*> stack{node};
+  Lent<Node*> lentNodes, lentStack;
+  std::vector<Node*>& nodes = *lentNodes;
+  std::vector<Node*>& stack = *lentStack;
+  stack.push_back(node);
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
@@ -136,7 +168,8 @@ void Scene::NotifyActivity(Node* node, bool active) {
   if (active) {
     // A subtree that comes to life hears its hooks as the scene's start does: all OnCreated, then
     // all OnEnabled, then the first-run steps.
-    std::vector<Component*> comps;
+    Lent<Component*> lentComps;
+    std::vector<Component*>& comps = *lentComps;
     for (Node* n : nodes)
       for (auto& c : n->components_) comps.push_back(c.get());
     Activate(comps);
@@ -252,27 +285,174 @@ int Scene::LayerRank(std::string_view layer) {
 }
 
 namespace {
+// The presentation types a walker asks about, as bits; each bit is what dynamic_cast would answer.
+constexpr uint16_t kSprite = Sprite::kPresentationKind;
+constexpr uint16_t kTextLabel = TextLabel::kPresentationKind;
+constexpr uint16_t kTextInput = TextInput::kPresentationKind;
+constexpr uint16_t kButton = Button::kPresentationKind;
+constexpr uint16_t kTapArea = TapArea::kPresentationKind;
+constexpr uint16_t kParticleEffect = ParticleEffect::kPresentationKind;
+constexpr uint16_t kCanvas = Canvas::kPresentationKind;
+constexpr uint16_t kRectAnchor = RectAnchor::kPresentationKind;
+constexpr uint16_t kAudioSource = AudioSource::kPresentationKind;
+constexpr uint16_t kKnown = 1 << 15;
+constexpr uint16_t kDrawn = kSprite | kTextLabel | kTextInput | kButton | kTapArea | kParticleEffect;
+
+bool Contains(const Affine& screen, Vector2 size, Vector2 point);
+}  // namespace
+
+// The casts are made once per component and kept on it: walking the tree for every tap or frame,
+// or looking a component up by type, would otherwise spend most of its time in dynamic_cast.
+uint16_t ComputePresentationKinds(const Component* c) {
+  uint16_t k = kKnown;
+  if (dynamic_cast<const Sprite*>(c)) k |= kSprite;
+  if (dynamic_cast<const TextLabel*>(c)) k |= kTextLabel;
+  if (dynamic_cast<const TextInput*>(c)) k |= kTextInput;
+  if (dynamic_cast<const Button*>(c)) k |= kButton;
+  if (dynamic_cast<const TapArea*>(c)) k |= kTapArea;
+  if (dynamic_cast<const ParticleEffect*>(c)) k |= kParticleEffect;
+  if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+  if (dynamic_cast<const RectAnchor*>(c)) k |= kRectAnchor;
+  if (dynamic_cast<const AudioSource*>(c)) k |= kAudioSource;
+  c->presentationKinds_ = k;
+  return k;
+}
+
+uint16_t Scene::KindsOf(const Component* c) { return PresentationKindsOf(c); }
+
+uint16_t Scene::KindsOf(const Node* n) {
+  if (n->presentationKinds_ == 0) {
+    uint16_t k = kKnown;
+    for (auto& c : n->Components()) k |= KindsOf(c.get());
+    n->presentationKinds_ = k;
+  }
+  return n->presentationKinds_;
+}
+
+namespace {
+constexpr uint16_t kTakesTaps = kSprite | kTextInput | kButton | kTapArea;
+
+// The first component of a node of one kind, as GetComponent would find it.
+template <class T>
+T* FirstOf(const Node* n, uint16_t kind) {
+  if (!(Scene::KindsOf(n) & kind)) return nullptr;
+  for (auto& c : n->Components())
+    if (Scene::KindsOf(c.get()) & kind) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
+// Walks the live tree in drawing order. Drawing collects every item; hit testing (hitPoint set)
+// keeps only the topmost item that takes a tap at that point, which is the one the last entry of
+// the sorted draw list taking the tap would be.
 struct Walker {
   const Scene& scene;
   std::vector<std::tuple<int, int, int, int, DrawItem>> items;
   int preorder = 0;
+  const Vector2* hitPoint = nullptr;
+  std::tuple<int, int, int, int, int> bestKey{};
+  Node* best = nullptr;
 
   Vector2 ParentSize(const Node* n) {
     const Node* p = n->Parent();
     if (!p) return {Scene::kReferenceWidth, Scene::kReferenceHeight};
-    if (auto* r = p->GetComponent<RectAnchor>()) return r->size;
-    if (auto* c = p->GetComponent<Canvas>(); c && c->screenSpace)
+    if (auto* r = FirstOf<RectAnchor>(p, kRectAnchor)) return r->size;
+    if (auto* c = FirstOf<Canvas>(p, kCanvas); c && c->screenSpace)
       return {Scene::kReferenceWidth, Scene::kReferenceHeight};
     return {0, 0};
   }
 
   Affine CanvasLocal(const Node* n) {
     Affine m = n->LocalTransform();
-    if (auto* r = n->GetComponent<RectAnchor>()) {
+    if (auto* r = FirstOf<RectAnchor>(n, kRectAnchor)) {
       const Vector2 ps = ParentSize(n);
       m = Affine::Translate(r->anchor.x * ps.x, r->anchor.y * ps.y) * m;
     }
     return m;
+  }
+
+  // Whether the item takes a tap at the hit point, in the order hit testing asks.
+  bool Takes(Component* c, uint16_t kinds, const Affine& screen) const {
+    if (kinds & kButton) {
+      auto* b = static_cast<Button*>(c);
+      return b->interactable && Contains(screen, b->size, *hitPoint);
+    }
+    if (kinds & kTapArea) {
+      auto* t = static_cast<TapArea*>(c);
+      return t->enabled && Contains(screen, t->size, *hitPoint);
+    }
+    if (kinds & kTextInput) return Contains(screen, static_cast<TextInput*>(c)->size, *hitPoint);
+    if (kinds & kSprite) {
+      auto* s = static_cast<Sprite*>(c);
+      return s->blocksTaps && Contains(screen, s->size, *hitPoint);
+    }
+    return false;
+  }
+
+  // Hit testing: the node's items that take a tap at the hit point, each kept when it lies above
+  // the best so far. Keys as in drawing; later components of a node lie above earlier ones.
+  void HitItems(Node* n, const Affine& screen, bool nowCanvas, bool nowScreen, int order, int index) {
+    int at = -1;
+    for (auto& comp : n->Components()) {
+      Component* c = comp.get();
+      ++at;
+      const uint16_t kinds = Scene::KindsOf(c);
+      if (!(kinds & kTakesTaps) || !Takes(c, kinds, screen)) continue;
+      int group, k1, k2;
+      if (nowScreen) {
+        group = 1;
+        k1 = order;
+        k2 = 0;
+      } else if (nowCanvas) {
+        group = 0;
+        k1 = Scene::LayerRank("UI");
+        k2 = order;
+      } else {
+        std::string_view layer = "Default";
+        int sortOrder = 0;
+        const Sprite* s = (kinds & kSprite) ? static_cast<const Sprite*>(c) : FirstOf<Sprite>(n, kSprite);
+        if (s) {
+          layer = s->layer;
+          sortOrder = s->order;
+        }
+        group = 0;
+        k1 = Scene::LayerRank(layer);
+        k2 = sortOrder;
+      }
+      const auto key = std::make_tuple(group, k1, k2, index, at);
+      if (!best || key > bestKey) {
+        bestKey = key;
+        best = n;
+      }
+    }
+  }
+
+  // Hit testing walks as drawing does (same transforms, same numbering of live nodes), but looks
+  // only at what takes taps and steps over hidden children without entering them.
+  void HitVisit(Node* n, const Affine& parentScreen, bool inCanvas, bool screenCanvas, int canvasOrder) {
+    Affine screen;
+    bool nowCanvas = inCanvas, nowScreen = screenCanvas;
+    int order = canvasOrder;
+    if (auto* c = FirstOf<Canvas>(n, kCanvas)) {
+      if (c->screenSpace) {
+        screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
+                 Affine::Scale(1, -1) * n->LocalTransform();
+        nowScreen = true;
+      } else {
+        screen = parentScreen * n->LocalTransform() *
+                 Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
+        nowScreen = false;
+      }
+      nowCanvas = true;
+      order = c->sortOrder;
+    } else if (inCanvas) {
+      screen = parentScreen * CanvasLocal(n);
+    } else {
+      screen = parentScreen * n->LocalTransform();
+    }
+    const int index = preorder++;
+    if (Scene::KindsOf(n) & kTakesTaps) HitItems(n, screen, nowCanvas, nowScreen, order, index);
+    for (auto& ch : n->Children())
+      if (ch->ActiveSelf()) HitVisit(ch.get(), screen, nowCanvas, nowScreen, order);
   }
 
   // group: 0 world, 1 screen canvas. key1/key2 order within the group.
@@ -283,7 +463,7 @@ struct Walker {
     bool nowCanvas = inCanvas, nowScreen = screenCanvas;
     int order = canvasOrder;
     float op = opacity;
-    if (auto* c = n->GetComponent<Canvas>()) {
+    if (auto* c = FirstOf<Canvas>(n, kCanvas)) {
       op *= c->opacity;
       if (c->screenSpace) {
         screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
@@ -304,23 +484,23 @@ struct Walker {
     const int index = preorder++;
     std::string_view nodeLayer = "Default";
     int nodeOrder = 0;
-    if (auto* s = n->GetComponent<Sprite>()) {
+    if (auto* s = FirstOf<Sprite>(n, kSprite)) {
       nodeLayer = s->layer;
       nodeOrder = s->order;
     }
     for (auto& comp : n->Components()) {
       Component* c = comp.get();
+      const uint16_t kinds = Scene::KindsOf(c);
+      if (!(kinds & kDrawn)) continue;
       std::string_view layer = nodeLayer;
       int sortOrder = nodeOrder;
       float itemOpacity = op;
-      if (auto* s = dynamic_cast<Sprite*>(c)) {
+      if (kinds & kSprite) {
+        auto* s = static_cast<Sprite*>(c);
         layer = s->layer;
         sortOrder = s->order;
-      } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
-        if (!nowCanvas) layer = t->layer;
-      } else if (!dynamic_cast<TextInput*>(c) && !dynamic_cast<Button*>(c) &&
-                 !dynamic_cast<TapArea*>(c) && !dynamic_cast<ParticleEffect*>(c)) {
-        continue;
+      } else if (kinds & kTextLabel) {
+        if (!nowCanvas) layer = static_cast<TextLabel*>(c)->layer;
       }
       int group, k1, k2;
       if (nowScreen) {
@@ -392,20 +572,11 @@ std::vector<DrawItem> Scene::DrawList() const {
 }
 
 Node* Scene::HitTest(Vector2 point) const {
-  const auto list = DrawList();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    Component* c = it->component;
-    if (auto* b = dynamic_cast<Button*>(c)) {
-      if (b->interactable && Contains(it->screen, b->size, point)) return it->node;
-    } else if (auto* t = dynamic_cast<TapArea*>(c)) {
-      if (t->enabled && Contains(it->screen, t->size, point)) return it->node;
-    } else if (auto* in = dynamic_cast<TextInput*>(c)) {
-      if (Contains(it->screen, in->size, point)) return it->node;
-    } else if (auto* s = dynamic_cast<Sprite*>(c)) {
-      if (s->blocksTaps && Contains(it->screen, s->size, point)) return it->node;
-    }
-  }
-  return nullptr;
+  Walker w{*this, {}, 0};
+  w.hitPoint = &point;
+  const Affine view = Affine::Translate(viewOrigin.x, viewOrigin.y) * Affine::Scale(pixelsPerUnit, -pixelsPerUnit);
+  if (root_->ActiveSelf()) w.HitVisit(root_.get(), view, false, false, 0);
+  return w.best;
 }
 
 Node* Scene::TapAt(Vector2 point) {

@@ -4,6 +4,7 @@
 // screen = origin + pixelsPerUnit * (x, -y). Nodes under a screen-space Canvas are in reference
 // pixels with the origin at the screen's centre and y upward.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ class Scene {
   Affine ScreenTransform(const Node* node) const;
   std::vector<DrawItem> DrawList() const;
   static int LayerRank(std::string_view layer);
+  static uint16_t KindsOf(const Component* c);  // presentation types of a component, as bits
+  static uint16_t KindsOf(const Node* n);       // of all its components together
 
   // Taps in reference pixels go to the topmost active button, tap area or text input under them;
   // a sprite marked as a tap blocker swallows the tap. Returns the node that took it (possibly

@@ -171,8 +171,9 @@ void BuildServiceScreens(SceneContext& ctx) {
   if (!ctx.mainMenu) ctx.mainMenu = ctx.uiCanvas->AddChild("Main_Menu");
   if (ui && !ui->main_Menu) ui->main_Menu = ctx.mainMenu;
 
-  BuildUpdateNotice(ctx.mainMenu);
+  // The update notice lies over the consent card: a forced update covers everything.
   BuildConsentCard(ctx.mainMenu);
+  BuildUpdateNotice(ctx.mainMenu);
 
   // The button that opens the online panel, in the menu's top left corner.
   Node* open = Child(ctx.mainMenu, "Online_Panel_Button");

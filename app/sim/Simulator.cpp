@@ -27,11 +27,20 @@ int32_t SeatOf(int32_t sides, int32_t turnIndex) { return sides == 2 ? 2 * turnI
 
 void AppendInt(std::string& s, int64_t v) { s += std::to_string(v); }
 
+// Nobody listens to a simulated match: the headless device would keep every clip played, for ever.
+class SilentAudio : public tav::AudioDevice {
+ public:
+  void PlayOneShot(const std::string&, float) override {}
+  void SetVolume(float) override {}
+  void StopAll() override {}
+};
+
 }  // namespace
 
 // What the engine reports: counts for the statistics, the finishing order, and the trace.
 struct Simulator::Recorder : GamePlayManager::Observer {
-  MatchOutcome* out = nullptr;
+  MatchOutcome idle;             // counts what happens outside a match (nobody reads them)
+  MatchOutcome* out = &idle;
   std::ostream* trace = nullptr;
   std::string line;
   std::vector<int32_t> finished;  // sides in the order they finished
@@ -166,6 +175,7 @@ Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
   options.seed = seed;
   options.captureLog = false;
   game_ = std::make_unique<HeadlessGame>(options);
+  game_->platform->audio = std::make_unique<SilentAudio>();
   rec_ = std::make_unique<Recorder>();
   rec_->trace = trace_;
   if (GamePlayManager::instance) GamePlayManager::instance->observer = rec_.get();
@@ -197,9 +207,27 @@ void Simulator::LayOut(int32_t sides, PlayerModeSelection mode) {
   // Against the computer the person picks a colour; pass-and-play keeps colour 0.
   BoardSetUP::instance->playerTokenColorValue = mode == PlayerModeSelection::cpu ? policy_.Range(0, 4) : 0;
   BoardSetUP::instance->BoardRotate();
+
+  // What a person looks at, found once per match: the dice and tokens of every side, the panel.
+  GamePlayManager* gm = GamePlayManager::instance;
+  seen_.assign(gm->playPlayerOnBoard.size(), SideSeen{});
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    SideSeen& side = seen_[i];
+    side.dices = gm->playPlayerOnBoard[i]->FindChild("Dices");
+    side.diceTap = side.dices ? side.dices->GetComponent<tav::TapArea>() : nullptr;
+    for (int32_t t = 0; t < 4; ++t)
+      if (TokenController* tc = gm->Token(static_cast<int32_t>(i), t)) {
+        side.tokens.push_back(tc);
+        side.tokenTaps.push_back(tc->Tap());
+      }
+  }
+  panel_ = gm->choiceDiceInMove;
+  dieOne_ = panel_ ? panel_->Find("Canvas/Panel/Dice_One") : nullptr;
+  dieTwo_ = panel_ ? panel_->Find("Canvas/Panel/Dice_Two") : nullptr;
 }
 
 void Simulator::Leave() {
+  seen_.clear();  // the tokens go with the match
   if (GamePlayManager::instance) GamePlayManager::instance->GameReset();
   if (BoardSetUP::instance && BoardSetUP::instance->Board) BoardSetUP::instance->Board->localTurn = 0;
 }
@@ -210,35 +238,32 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
   acted = false;
   GamePlayManager* gm = GamePlayManager::instance;
   const int32_t turn = GamePlayManager::TURN_INDEX;
-  if (!gm || turn < 0 || turn >= static_cast<int32_t>(gm->playPlayerOnBoard.size())) return true;
+  if (!gm || turn < 0 || turn >= static_cast<int32_t>(seen_.size())) return true;
   if (mode == PlayerModeSelection::cpu && turn != 0) return true;
 
-  tav::Scene& scene = game_->Scene();
+  const SideSeen& side = seen_[static_cast<size_t>(turn)];
   const tav::Node* target = nullptr;
-  if (gm->choiceDiceInMove && gm->choiceDiceInMove->ActiveInHierarchy()) {
-    target = gm->choiceDiceInMove->Find(policy_.Range(0, 2) == 0 ? "Canvas/Panel/Dice_One" : "Canvas/Panel/Dice_Two");
+  if (panel_ && panel_->ActiveInHierarchy()) {
+    target = policy_.Range(0, 2) == 0 ? dieOne_ : dieTwo_;
   } else {
     const tav::Node* offered[4];
     int n = 0;
-    for (int32_t t = 0; t < 4; ++t) {
-      TokenController* tc = gm->Token(turn, t);
-      if (tc && tc->isEligibleToRoted && tc->Tap() && tc->Tap()->enabled) offered[n++] = tc->node;
+    for (size_t t = 0; t < side.tokens.size(); ++t) {
+      TokenController* tc = side.tokens[t];
+      if (tc->isEligibleToRoted && side.tokenTaps[t] && side.tokenTaps[t]->enabled) offered[n++] = tc->node;
     }
-    if (n > 0) {
+    if (n > 0)
       target = offered[policy_.Range(0, n)];
-    } else {
-      const tav::Node* dices = gm->playPlayerOnBoard[static_cast<size_t>(turn)]->FindChild("Dices");
-      const auto* tap = dices ? dices->GetComponent<tav::TapArea>() : nullptr;
-      if (tap && tap->enabled && dices->ActiveInHierarchy()) target = dices;
-    }
+    else if (side.diceTap && side.diceTap->enabled && side.dices->ActiveInHierarchy())
+      target = side.dices;
   }
   if (!target) return true;
 
   const uint64_t before = rec_->progress;
-  const bool panelBefore = gm->choiceDiceInMove && gm->choiceDiceInMove->ActiveSelf();
-  scene.Tap(target);
+  const bool panelBefore = panel_ && panel_->ActiveSelf();
+  game_->Scene().Tap(target);
   acted = true;
-  const bool panelAfter = gm->choiceDiceInMove && gm->choiceDiceInMove->ActiveSelf();
+  const bool panelAfter = panel_ && panel_->ActiveSelf();
   if (rec_->progress != before || panelAfter != panelBefore) {
     dudTaps_ = 0;
     return true;
@@ -283,7 +308,11 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
       ok = false;
       break;
     }
-    if (acted) continue;
+    if (acted) {
+      ++out.taps;
+      continue;
+    }
+    ++out.events;
     if (!loop.RunNextEvent()) {
       ok = Fail("stuck: nobody can act and nothing is due (turn " + std::to_string(GamePlayManager::TURN_INDEX) +
                 ")");
@@ -317,6 +346,7 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
   }
   totals_.faces = rec_->faces;
   Leave();
+  rec_->out = &rec_->idle;
   return ok;
 }
 

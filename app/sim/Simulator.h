@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "shell/PlayerModeSelection.h"
 
@@ -27,6 +28,7 @@ struct MatchOutcome {
   std::vector<int32_t> order;     // turn-order indices, first finisher first, last the side left
   std::vector<std::string> names; // the sides' names, by turn-order index
   int64_t rolls = 0, moves = 0, exits = 0, captures = 0, walls = 0, penalties = 0, squares = 0;
+  int64_t events = 0, taps = 0;  // loop events run and taps made
 };
 
 struct SimTotals {
@@ -39,6 +41,8 @@ struct SimTotals {
 // Pearson's statistic of the faces against a fair die, and its upper tail with 5 degrees of freedom.
 double ChiSquareFair(const std::array<int64_t, 6>& faces);
 double ChiSquareTail5(double x);
+
+class TokenController;
 
 class Simulator {
  public:
@@ -62,7 +66,19 @@ class Simulator {
   void Leave();
   bool Fail(std::string why);
 
+  // What a person looks at, found when a match is laid out (the nodes live for the match).
+  struct SideSeen {
+    const tav::Node* dices = nullptr;
+    const tav::TapArea* diceTap = nullptr;
+    std::vector<TokenController*> tokens;
+    std::vector<const tav::TapArea*> tokenTaps;
+  };
+
   std::unique_ptr<HeadlessGame> game_;
+  std::vector<SideSeen> seen_;
+  const tav::Node* panel_ = nullptr;
+  const tav::Node* dieOne_ = nullptr;
+  const tav::Node* dieTwo_ = nullptr;
   std::unique_ptr<Recorder> rec_;
   tav::Random policy_;
   bool check_ = false;

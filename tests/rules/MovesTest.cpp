@@ -311,3 +311,17 @@ TEST(Moves, AMoveHandedAValueBeyondTheGoalStopsOnTheGoal) {
   EXPECT_EQ(m.Local(0, 0), 71);
   EXPECT_TRUE(m.Side(0)->isWin);
 }
+
+TEST(Walls, AForcedWallBreakMayBringAThirdOwnTokenOntoAHomeLaneSquare) {
+  Match m;
+  m.Start(2);
+  m.PlaceSide(0, {60, 60, 66, 66});  // a wall on square 60 and a pair on home-lane square 70
+  ASSERT_EQ(m.gm->NotWallToken, (std::vector<int32_t>{70}));
+  ASSERT_TRUE(m.Roll(6, 6));
+  m.Settle();
+  EXPECT_EQ(m.Local(0, 0), 66) << "the pair limit does not apply to the forced break";
+  EXPECT_EQ(m.Local(0, 1), 60);
+  EXPECT_EQ(m.gm->NotWallToken, (std::vector<int32_t>{70}));
+  EXPECT_TRUE(m.gm->wallPositionList.empty());
+  EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);
+}

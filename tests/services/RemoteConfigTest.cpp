@@ -215,6 +215,19 @@ TEST_F(RemoteConfig, TheMainLoopGoesOnWhileTheServerIsSilent) {
   EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
 }
 
+TEST_F(RemoteConfig, AnAppClosedDuringAFetchEndsCleanly) {
+  server.Serve(Config("2", "1", "https://play.example/game"), 200, /*hold=*/true);
+  for (int i = 0; i < 2; ++i) {
+    auto g = MakeGame(GameSetup(server.Url(), true));
+    ASSERT_TRUE(WaitFor(*g, [&] { return server.Requests() == i + 1; }));
+    g.reset();  // the transfer is aborted and the worker joined; nothing runs afterwards
+    PluginWrapper::ClearInternetStatusChanged();
+  }
+  auto g = MakeGame(GameSetup("", false));
+  g->Frame();
+  EXPECT_FALSE(g->log.Contains("FetchComplete called"));
+}
+
 TEST_F(RemoteConfig, PushTokenIsKeptAndNeverLogged) {
   server.Serve(Config("1", "0", ""));
   auto g = MakeGame(GameSetup(server.Url(), true));

@@ -1,0 +1,259 @@
+// The simulator: its regression anchor (a digest of the traces of fixed seeded matches), the same
+// output for the same seed, the trace's event forms, the consistency check catching broken states,
+// a stuck match reported as such, and the dice statistics.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/sim/MatchCheck.h"
+#include "app/sim/Simulator.h"
+#include "board/PlayerController.h"
+#include "board/TokenController.h"
+#include "platform/Scene.h"
+#include "setup/BoardSetUP.h"
+#include "shell/UiManager.h"
+
+namespace {
+
+uint64_t Fnv1a(const std::string& s) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+struct SimRun {
+  std::string out, err, trace;
+  int status = 0;
+};
+
+SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true) {
+  std::ostringstream out, err, trace;
+  SimOptions o;
+  o.matches = matches;
+  o.sides = sides;
+  o.mode = mode;
+  o.seed = seed;
+  o.check = check;
+  o.trace = &trace;
+  SimRun r;
+  r.status = RunSimulation(o, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  r.trace = trace.str();
+  return r;
+}
+
+// Every rule of the game shows in these traces: moves, captures, walls, bonuses, penalties and the
+// finishing order. A change of this value must be explained where it is changed.
+TEST(RegressionAnchor, SeededMatchesOfEverySizeAndModeKeepTheirDigest) {
+  std::string all;
+  for (int sides : {2, 3, 4})
+    for (PlayerModeSelection mode : {PlayerModeSelection::cpu, PlayerModeSelection::local}) {
+      const SimRun r = Simulate(3, sides, mode, 20261223 + static_cast<uint64_t>(sides));
+      ASSERT_EQ(r.status, 0) << r.err;
+      all += r.trace;
+    }
+  EXPECT_EQ(Fnv1a(all), 0xd62b485fcebb49f6ull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+}
+
+TEST(Simulate, TheSameSeedGivesTheSameOutputAndAnotherSeedAnother) {
+  const SimRun a = Simulate(4, 4, PlayerModeSelection::local, 77);
+  const SimRun b = Simulate(4, 4, PlayerModeSelection::local, 77);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.trace, b.trace);
+  const SimRun c = Simulate(4, 4, PlayerModeSelection::local, 78);
+  EXPECT_NE(a.trace, c.trace);
+  // The trace costs nothing to the match: without it the printed results are the same.
+  const SimRun quiet = [] {
+    std::ostringstream out, err;
+    SimOptions o;
+    o.matches = 4;
+    o.sides = 4;
+    o.mode = PlayerModeSelection::local;
+    o.seed = 77;
+    SimRun r;
+    r.status = RunSimulation(o, out, err);
+    r.out = out.str();
+    return r;
+  }();
+  EXPECT_EQ(quiet.out, a.out);
+}
+
+TEST(Simulate, TheTraceHoldsOneEventPerLineInTheOrderTheyHappen) {
+  const SimRun r = Simulate(2, 2, PlayerModeSelection::cpu, 5);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.trace);
+  std::string line, previous;
+  int matchLines = 0, endLines = 0, rolls = 0;
+  bool rolledSinceTurn = true;
+  while (std::getline(lines, line)) {
+    ASSERT_EQ(line.front(), '{');
+    ASSERT_EQ(line.back(), '}');
+    if (line.rfind("{\"ev\":\"match\"", 0) == 0) {
+      ++matchLines;
+      rolledSinceTurn = true;  // the last turn of a match may end it without a roll
+      EXPECT_EQ(line, "{\"ev\":\"match\",\"match\":" + std::to_string(matchLines) + ",\"sides\":2,\"mode\":\"cpu\"}");
+      if (matchLines == 1) {
+        EXPECT_TRUE(previous.empty());
+      }
+    } else if (line.rfind("{\"ev\":\"turn\",\"side\":", 0) == 0) {
+      EXPECT_TRUE(rolledSinceTurn) << "a turn begins with a roll before the next turn: " << line;
+      rolledSinceTurn = false;
+    } else if (line.rfind("{\"ev\":\"roll\",\"side\":", 0) == 0) {
+      rolledSinceTurn = true;
+      ++rolls;
+      EXPECT_NE(line.find(",\"dice\":["), std::string::npos);
+    } else if (line.rfind("{\"ev\":\"end\",\"order\":[", 0) == 0) {
+      ++endLines;
+      EXPECT_TRUE(line == "{\"ev\":\"end\",\"order\":[0,1]}" || line == "{\"ev\":\"end\",\"order\":[1,0]}") << line;
+    } else {
+      const bool known = line.rfind("{\"ev\":\"exit\",\"side\":", 0) == 0 ||
+                         line.rfind("{\"ev\":\"move\",\"side\":", 0) == 0 ||
+                         line.rfind("{\"ev\":\"capture\",\"side\":", 0) == 0 ||
+                         line.rfind("{\"ev\":\"penalty\",\"side\":", 0) == 0 ||
+                         line.rfind("{\"ev\":\"finish\",\"side\":", 0) == 0;
+      EXPECT_TRUE(known) << line;
+    }
+    previous = line;
+  }
+  EXPECT_EQ(matchLines, 2);
+  EXPECT_EQ(endLines, 2);
+  EXPECT_GT(rolls, 20);
+  EXPECT_EQ(previous.rfind("{\"ev\":\"end\"", 0), 0u) << "a match's last event is its end";
+}
+
+TEST(Simulate, PrintsEachFinishingOrderAndTheSummary) {
+  const SimRun r = Simulate(2, 3, PlayerModeSelection::local, 3);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("match 1: 1. ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nmatch 2: 1. "), std::string::npos);
+  for (const char* name : {"Player 1 (0)", "Player 2 (1)", "Player 3 (2)"})
+    EXPECT_NE(r.out.find(name), std::string::npos) << name;
+  for (const char* part : {"matches:            2 (3 sides, local, seed 3)", "rolls per match:", "moves per match:",
+                           "captures:", "walls formed:", "wins by seat:", "die faces rolled:",
+                           "chi-square against a fair die:", "5 degrees of freedom, p = "})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+TEST(DiceStatistics, ChiSquareOfAFairDieAndItsTail) {
+  EXPECT_DOUBLE_EQ(ChiSquareFair({10, 10, 10, 10, 10, 10}), 0.0);
+  EXPECT_DOUBLE_EQ(ChiSquareFair({20, 10, 10, 10, 10, 0}), 20.0);  // (10² + 10²) / 10
+  EXPECT_DOUBLE_EQ(ChiSquareTail5(0), 1.0);
+  // Table values of the distribution with 5 degrees of freedom.
+  EXPECT_NEAR(ChiSquareTail5(11.0705), 0.05, 1e-5);
+  EXPECT_NEAR(ChiSquareTail5(15.0863), 0.01, 1e-5);
+  EXPECT_NEAR(ChiSquareTail5(4.35146), 0.5, 1e-5);
+  EXPECT_NEAR(ChiSquareTail5(1.14548), 0.95, 1e-5);
+}
+
+// A laid-out match for the check to look at.
+struct Board {
+  Simulator sim{1};
+  GamePlayManager* gm = GamePlayManager::instance;
+  Board() {
+    UiManager::instance->myMode = PlayerModeSelection::local;
+    BoardSetUP::playerSize = 4;
+    BoardSetUP::instance->BoardRotate();
+  }
+  TokenController* Tok(int i, int t) { return gm->Token(i, t); }
+  void Place(int i, int t, int local) {
+    TokenController* tc = Tok(i, t);
+    tc->tokenLocalIndex = local;
+    tc->tokenGlobalIndex = local < 0 ? -1 : gm->Side(i)->myGlobalPath[static_cast<size_t>(local)];
+  }
+  std::string Check() {
+    MatchCheckInput in;
+    in.gm = gm;
+    return CheckMatch(in);
+  }
+};
+
+TEST(MatchCheck, AFreshMatchIsConsistentAndEachBrokenRuleIsNamed) {
+  {
+    Board b;
+    EXPECT_EQ(b.Check(), "");
+    b.Tok(1, 2)->tokenGlobalIndex = 5;
+    EXPECT_EQ(b.Check(), "side 1 token 2 at local -1 has square 5, its path says -1");
+  }
+  {
+    Board b;
+    b.Place(0, 0, 10);
+    b.Place(0, 1, 10);
+    EXPECT_NE(b.Check().find("square 10 has 1 wall(s) of tokens but 0 entries"), std::string::npos) << b.Check();
+    b.gm->WallCreation(0, 10);
+    EXPECT_EQ(b.Check(), "");
+    b.gm->wallPositionList.push_back(10);
+    EXPECT_NE(b.Check().find("but 2 entries"), std::string::npos);
+  }
+  {
+    Board b;
+    b.Place(0, 0, 10);
+    b.Place(0, 1, 10);
+    b.Place(0, 2, 10);
+    EXPECT_EQ(b.Check(), "square 10 holds 3 tokens of side 0");
+  }
+  {
+    Board b;
+    b.Place(0, 0, 20);  // square 20
+    b.Place(1, 0, 3);   // square 20 too: seat 1 starts on 17
+    EXPECT_EQ(b.Check(), "tokens of 2 sides share square 20, which is not safe");
+    b.Place(0, 0, 24);
+    b.Place(1, 0, 7);  // square 24 is safe
+    EXPECT_EQ(b.Check(), "");
+    // A token on its way may pass over another side's token.
+    b.Place(0, 0, 20);
+    b.Place(1, 0, 3);
+    b.Tok(0, 0)->SetTokenLayerToMoving();
+    EXPECT_EQ(b.Check(), "");
+  }
+  {
+    Board b;
+    b.gm->diceStoreInList = {3, 7};
+    EXPECT_EQ(b.Check(), "pending dice list [3,7] holds 7");
+  }
+  {
+    Board b;
+    for (int t = 0; t < 4; ++t) b.Place(2, t, 71);
+    EXPECT_EQ(b.Check(), "side 2 has 4 tokens on the goal but isWin is false");
+    b.gm->Side(2)->isWin = true;
+    EXPECT_EQ(b.Check(), "winnerPlayerIndex [] but the finished sides are [2]");
+    b.gm->winnerPlayerIndex = {2};
+    EXPECT_EQ(b.Check(), "");
+  }
+  {
+    Board b;
+    b.Place(0, 0, 66);  // a home-lane pair, recorded
+    b.Place(0, 1, 66);
+    b.gm->WallCreation(0, 70);
+    EXPECT_EQ(b.Check(), "");
+    b.Place(0, 2, 66);  // a third own token, as a forced wall break may bring: left alone
+    EXPECT_EQ(b.Check(), "");
+  }
+}
+
+TEST(Simulate, AMatchNobodyCanPlayIsReportedAsStuck) {
+  Simulator sim(4);
+  // A pane over the whole screen swallows every tap: the people of a pass-and-play match can
+  // never roll.
+  tav::Node* pane = sim.game().Scene().Root()->AddChild("Pane");
+  auto* canvas = pane->AddComponent<tav::Canvas>();
+  canvas->sortOrder = 1000;
+  auto* sprite = pane->AddChild("Body")->AddComponent<tav::Sprite>();
+  sprite->blocksTaps = true;
+  sprite->size = {2000, 2000};
+  MatchOutcome out;
+  EXPECT_FALSE(sim.PlayMatch(2, PlayerModeSelection::local, out));
+  EXPECT_EQ(sim.error().rfind("stuck: side 0 must act, but a tap on \"Dices\" changes nothing", 0), 0u) << sim.error();
+  // Taken away, the same app plays on.
+  sim.game().Scene().Destroy(pane);
+  sim.game().Scene().CollectGarbage();
+  EXPECT_TRUE(sim.PlayMatch(2, PlayerModeSelection::local, out)) << sim.error();
+  EXPECT_EQ(out.order.size(), 2u);
+}
+
+}  // namespace
