@@ -16,6 +16,8 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+constexpr size_t kPictureBudget = 48u << 20;
+
 bool IsStaticLayer(const DrawItem& it) {
   auto* s = dynamic_cast<const Sprite*>(it.component);
   return s && (s->layer == "Background" || s->layer == "Board");
@@ -105,6 +107,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   pictures_[key] = {t, w, h, frames_};
+  pictureBytes_ += static_cast<size_t>(w) * h * 4;
   picturesByName_[name].push_back(key);
   return t;
 }
@@ -385,14 +388,19 @@ void SdlRenderer::Evict() {
       }
     }
   }
-  if (pictures_.size() > 400) {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-      if (frames_ - it->second.used > horizon) {
-        SDL_DestroyTexture(it->second.tex);
-        it = pictures_.erase(it);
-      } else {
-        ++it;
-      }
+  // Pictures: at most 400 of them and 48 MB of pixels (a window resized again and again leaves a
+  // trail of sizes); the least recently drawn go first, never one drawn in this frame.
+  if (pictures_.size() > 400 || pictureBytes_ > kPictureBudget) {
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (auto& [k, t] : pictures_)
+      if (t.used != frames_) byAge.emplace_back(t.used, k);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [used, k] : byAge) {
+      if (pictures_.size() <= 300 && pictureBytes_ <= kPictureBudget * 2 / 3) break;
+      auto it = pictures_.find(k);
+      pictureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+      SDL_DestroyTexture(it->second.tex);
+      pictures_.erase(it);
     }
     for (auto& [name, keys] : picturesByName_)
       std::erase_if(keys, [&](const std::string& k) { return pictures_.count(k) == 0; });

@@ -64,6 +64,7 @@ class SdlRenderer {
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_.load(); }
   bool FontsLoaded() const { return fontOk_; }
+  size_t PictureBytes() const { return pictureBytes_; }
 
  private:
   struct Tex {
@@ -89,6 +90,7 @@ class SdlRenderer {
   std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
   std::unordered_map<std::string, Tex> pictures_;
+  size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
   std::map<int, TTF_Font*> fonts_;

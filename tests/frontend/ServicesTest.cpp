@@ -80,6 +80,19 @@ TEST(Window, TapsMapThroughTheLetterboxOfAWideWindow) {
   EXPECT_NEAR(centre.y, 427, 1);
   EXPECT_LT(app.Front().WindowToReference(100, 427).x, 0) << "the bar left of the screen is outside it";
   EXPECT_EQ(app.Platform().device->GetScreenSize().width, 480) << "the game sees the letterboxed screen";
+
+  // Each size paints the pictures anew; the cache of painted pictures stays bounded all the same.
+  size_t most = 0;
+  for (int i = 0; i < 6; ++i) {
+    SDL_SetWindowSize(app.Front().Window(), 1300 + 90 * i, 2300 + 160 * i);
+    app.Front().RenderOnly();
+    app.Front().RenderOnly();  // the frame after a resize paints at the new size
+    most = std::max(most, app.Front().Painter().PictureBytes());
+  }
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(app.Front().Renderer(), &ow, &oh);
+  ASSERT_GT(ow, 1500) << "the window grew";
+  EXPECT_LE(most, (48u << 20) + static_cast<size_t>(ow) * oh * 4 * 2);
 }
 
 #endif  // TAV_HAVE_SDL
