@@ -114,6 +114,8 @@ TEST(TurnCycle, AFinishedSideNeverRollsAgainAndIsSkipped) {
   m.Settle();
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 1) << "side 0 has finished and is passed over";
   EXPECT_EQ(m.game.log.Count("WIN_TURN_CALL"), 2);
+  // Passed on at the setup (-1 to 0), 0 to 1, 1 to 2 and again 0 to 1; the wrap from 2 to 0 is silent.
+  EXPECT_EQ(m.game.log.Count("TURN CHEANG"), 4);
   EXPECT_EQ(m.gm->winnerPlayerIndex, (std::vector<int32_t>{0}));
 }
 
