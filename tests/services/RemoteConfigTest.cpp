@@ -27,6 +27,10 @@ class ConfigServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() before the listening loop has begun is a no-op, and the loop would then never end:
+    // wait until it runs (bounded) so the destructor's stop() always reaches it.
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~ConfigServer() {
     Release();
