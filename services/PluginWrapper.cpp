@@ -47,6 +47,16 @@ void PluginWrapper::UnsubscribeInternetStatusChanged(OnInternetStatusChanged han
   });
 }
 
+void InternetStatusChangedEvent::operator+=(OnInternetStatusChanged handler) const {
+  PluginWrapper::SubscribeInternetStatusChanged(handler);
+}
+
+void InternetStatusChangedEvent::operator-=(OnInternetStatusChanged handler) const {
+  PluginWrapper::UnsubscribeInternetStatusChanged(handler);
+}
+
+int InternetStatusChangedEvent::Count() const { return PluginWrapper::InternetStatusChangedCount(); }
+
 int PluginWrapper::InternetStatusChangedCount() {
   auto list = Snapshot();
   return list ? static_cast<int>(list->size()) : 0;

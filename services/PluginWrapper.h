@@ -27,9 +27,18 @@ struct OnInternetStatusChanged {
   friend bool operator==(const OnInternetStatusChanged&, const OnInternetStatusChanged&) = default;
 };
 
+// The connectivity event as callers use it: `PluginWrapper::InternetStatusChanged += handler;` and
+// `-= handler;`, each a compare-and-swap of the whole handler list.
+struct InternetStatusChangedEvent {
+  void operator+=(OnInternetStatusChanged handler) const;
+  void operator-=(OnInternetStatusChanged handler) const;
+  int Count() const;
+};
+
 class PluginWrapper : public tav::ComponentOf<PluginWrapper> {
  public:
   static PluginWrapper* instance;
+  static constexpr InternetStatusChangedEvent InternetStatusChanged{};
   // The handler list is replaced as a whole by compare-and-swap, so subscribing is safe anywhere.
   static void SubscribeInternetStatusChanged(OnInternetStatusChanged handler);
   static void UnsubscribeInternetStatusChanged(OnInternetStatusChanged handler);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -43,6 +44,14 @@ std::string UtcText(std::chrono::system_clock::time_point t) {
   gmtime_r(&tt, &tm);
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+// A number as the runtime writes a double: up to fifteen significant digits, so a date-like
+// version such as 20240115.5 reads in the log as it was served.
+std::string NumberText(double value) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
   return buf;
 }
 }  // namespace
@@ -213,7 +222,7 @@ void RemoteConfigManager::DisplayData() {
   settings.SetString(PREF_ONLINE_GAME_URL, url);
   log.Info("ONLINE GAME URL => ", LogSafe(settings.GetString(PREF_ONLINE_GAME_URL)));
   log.Info("FORCE UPDATE STATUS => ", LogSafe(forceFlag));
-  log.Info("SERVER VERSION => ", *remoteVersion);
+  log.Info("SERVER VERSION => ", NumberText(*remoteVersion));
   log.Info("UPDATE NOTE => ", LogSafe(note));
   OnlineButtonTrueFalse();
   if (*remoteVersion > APP_VERSION_VALUE_LOCAL && forceFlag == "1" && UiManager::instance)

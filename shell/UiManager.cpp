@@ -84,7 +84,7 @@ void UiManager::OnCreated() {
 void UiManager::OnFirstEnabled() { InitiallizeInternetStatusChanged(); }
 
 void UiManager::OnDisabled() {
-  PluginWrapper::UnsubscribeInternetStatusChanged({this, &UiManager::ConnectivityTrampoline});
+  PluginWrapper::InternetStatusChanged -= {this, &UiManager::ConnectivityTrampoline};
 }
 
 // Grows a panel body from its current scale to full size with the spring ease.

@@ -157,7 +157,7 @@ bool UiManager::IsNetConnected() {
 
 void UiManager::InitiallizeInternetStatusChanged() {
   if (subscribed_) return;
-  PluginWrapper::SubscribeInternetStatusChanged({this, &UiManager::ConnectivityTrampoline});
+  PluginWrapper::InternetStatusChanged += {this, &UiManager::ConnectivityTrampoline};
   subscribed_ = true;
 }
 

@@ -56,14 +56,14 @@ TEST_F(Plugin, OnlyTheExactTextTrueMeansConnected) {
 
 TEST_F(Plugin, SubscribedTwiceUnsubscribedOnceLeavesOne) {
   StatusLog log;
-  PluginWrapper::SubscribeInternetStatusChanged(log.Subscription());
-  PluginWrapper::SubscribeInternetStatusChanged(log.Subscription());
-  PluginWrapper::UnsubscribeInternetStatusChanged(log.Subscription());
-  EXPECT_EQ(PluginWrapper::InternetStatusChangedCount(), 1);
+  PluginWrapper::InternetStatusChanged += log.Subscription();
+  PluginWrapper::InternetStatusChanged += log.Subscription();
+  PluginWrapper::InternetStatusChanged -= log.Subscription();
+  EXPECT_EQ(PluginWrapper::InternetStatusChanged.Count(), 1);
   bridge().networkStatusCallback("true");
   EXPECT_EQ(log.seen, std::vector<bool>{true});
-  PluginWrapper::UnsubscribeInternetStatusChanged(log.Subscription());
-  PluginWrapper::UnsubscribeInternetStatusChanged(log.Subscription());  // nothing left: no change
+  PluginWrapper::InternetStatusChanged -= log.Subscription();
+  PluginWrapper::InternetStatusChanged -= log.Subscription();  // nothing left: no change
   bridge().networkStatusCallback("true");
   EXPECT_EQ(log.seen.size(), 1u);
   EXPECT_TRUE(game.log.Contains("NET STATUS => Internet Connected"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -103,6 +104,34 @@ TEST_F(RemoteConfig, ForcedNoticeOnlyForANewerVersionWithFlagOne) {
     }
     EXPECT_EQ(g->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "https://play.example/game");
   }
+}
+
+TEST_F(RemoteConfig, AFetchLogsItsStepsInOrderWithTheValuesAsServed) {
+  // A date-like version has more digits than a short number format keeps.
+  server.Serve(Config("20240115.5", "1", "https://play.example/game", "New rules"));
+  auto g = MakeGame(GameSetup(server.Url(), true));
+  ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  const std::vector<std::string> steps = {"Is Net Connected => True",
+                                          "CheckRemoteConfigDependency dependencyStatus => UnavailableOther",
+                                          "RemoteConfig initialized",
+                                          "RemoteConfig configured and ready!",
+                                          "Fetching data...",
+                                          "DEPENDENCY STATUS AVAILABLE AND FETCH DATA",
+                                          "FetchComplete called",
+                                          "Fetch completed successfully!",
+                                          "DisplayData",
+                                          "ONLINE GAME URL => https://play.example/game",
+                                          "FORCE UPDATE STATUS => 1",
+                                          "SERVER VERSION => 20240115.5",
+                                          "UPDATE NOTE => New rules"};
+  const auto lines = g->log.Texts();
+  auto at = lines.begin();
+  for (const auto& step : steps) {
+    EXPECT_EQ(g->log.Count(step), 1) << step;
+    at = std::find(at, lines.end(), step);
+    ASSERT_TRUE(at != lines.end()) << "missing or out of order: " << step;
+  }
+  EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
 }
 
 TEST_F(RemoteConfig, AddressFromTheServerDrivesTheOnlineButton) {
