@@ -104,7 +104,7 @@ void BuildSettingsPanel(Node* canvas, UiManager* ui) {
   Picture(panel->FindChild("Cancel_Setting"), "Icon", "icon_close", {34, 34});
 }
 
-void BuildWinnerBoard(Node* canvas, UiManager* ui) {
+void BuildWinnerBoard(Node* canvas, UiManager* ui, const tav::Scene& scene) {
   Node* board = canvas->AddChild("Winner_Panel");
   board->SetActive(false);
   Picture(board, "Shade", "shade", {480, 854}, {}, true);
@@ -116,12 +116,15 @@ void BuildWinnerBoard(Node* canvas, UiManager* ui) {
   fx->loop = true;
   fx->duration = 2.5f;
   fx->size = {480, 854};
-  Picture(board, "Frame", "panel_dark", {400, 500}, {0, -20});
-  Label(board, "Title", "Results", 36, {320, 50}, {0, 190}, kGold, true);
-  const float rowY[4] = {115, 35, -45, -125};
+  // The card is centred on the board, not on the screen: the sides' name plates stand in a row
+  // above and below the board, and the card fits between the two rows so it covers neither.
+  const float y = tav::Scene::kReferenceHeight / 2 - scene.viewOrigin.y;
+  Picture(board, "Frame", "panel_dark", {400, 500}, {0, y});
+  Label(board, "Title", "Results", 36, {320, 50}, {0, y + 210}, kGold, true);
+  const float rowY[4] = {135, 55, -25, -105};
   for (int i = 0; i < 4; ++i) {
     Node* row = board->AddChild(std::to_string(i));
-    row->localPosition = {0, rowY[i], 0};
+    row->localPosition = {0, y + rowY[i], 0};
     row->SetActive(false);
     row->AddComponent<WinnerListSet>()->colorId = i;
     Node* circle = Picture(row, "Circle", "place_circle", {64, 64}, {-140, 0});
@@ -129,8 +132,7 @@ void BuildWinnerBoard(Node* canvas, UiManager* ui) {
     Node* plate = Picture(row, "Eclips", "name_plate", {270, 64}, {45, 0});
     Label(plate, "Text", "", 24, {250, 60}, {}, kInk, true);
   }
-  ButtonNode(board, "Home_Button", "button_green", {260, 72}, {0, -215}, "Main Menu", [ui] { ui->Home(); }, 26);
-
+  ButtonNode(board, "Home_Button", "button_green", {260, 72}, {0, y - 195}, "Main Menu", [ui] { ui->Home(); }, 26);
 }
 }  // namespace
 
@@ -166,5 +168,5 @@ void BuildShellPanels(SceneContext& ctx) {
                "Leave", [ui] { ui->BackButtonOk(); }, "Keep playing", [ui] { ui->CancelLobby(); });
   Confirmation(canvas, "Quit_Panel", "Quit Tavolani?", "See you at the next match.", "Quit",
                [ui] { ui->Quit(); }, "Stay", [ui] { ui->CancelQuit(); });
-  BuildWinnerBoard(canvas, ui);
+  BuildWinnerBoard(canvas, ui, ctx.scene);
 }

@@ -5,6 +5,7 @@
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -116,5 +117,42 @@ TEST_P(MatchColours, CornersAndTokensShowTheSeatsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3));
+
+// The winner board opens over the finished match: every side's name stays readable on its plate
+// beside the board's card.
+TEST(WinnerScreen, EverySidesNameIsDrawnOnItsPlate) {
+  DesktopApp app(OffscreenOptions());
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  ASSERT_EQ(DriveToScreen(app, "winner"), "");
+  const tav::Node* panel = app.Scene().Find("UI_Canvas/Winner_Panel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  const Frame full = Grab(app.Front());
+
+  std::vector<tav::Node*> names;
+  for (int seat = 0; seat < 4; ++seat) {
+    tav::Node* text = app.Scene().Find("Game_Play/Board_Parent/Player_" + std::to_string(seat + 1) + "/Profile/Text");
+    ASSERT_NE(text, nullptr);
+    if (!text->ActiveInHierarchy()) continue;
+    ASSERT_FALSE(text->GetComponent<tav::TextLabel>()->text.empty()) << "seat " << seat;
+    names.push_back(text);
+  }
+  ASSERT_EQ(names.size(), 2u) << "a match of two sides";
+  for (tav::Node* n : names) n->GetComponent<tav::TextLabel>()->text.clear();
+  ++app.Scene().changeCounter;
+  const Frame bare = Grab(app.Front());
+
+  for (tav::Node* n : names) {
+    // The label's box in reference pixels; the name's glyphs are what differs once it is cleared.
+    const tav::Vector2 size = n->GetComponent<tav::TextLabel>()->size;
+    const tav::Affine t = app.Scene().ScreenTransform(n);
+    const tav::Vector2 a = t.Apply(-size.x / 2, -size.y / 2), b = t.Apply(size.x / 2, size.y / 2);
+    int glyphPixels = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+      for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x)
+        glyphPixels += Distance(full.At(x + 0.5f, y + 0.5f), bare.At(x + 0.5f, y + 0.5f)) > 0.2f;
+    EXPECT_GT(glyphPixels, 30) << "no name drawn on the plate of " << n->Parent()->Parent()->name;
+  }
+}
 
 #endif  // TAV_HAVE_SDL
