@@ -6,14 +6,15 @@
 using tav::Vector2;
 
 namespace {
-std::array<int32_t, 72> MakePath(int k) {
+// Built at compile time, so the tables are ready even for code that runs before main.
+constexpr std::array<int32_t, 72> MakePath(int k) {
   std::array<int32_t, 72> path{};
   for (int i = 0; i < 64; ++i) path[static_cast<size_t>(i)] = (17 * k + i) % 68;
   for (int j = 0; j < 8; ++j) path[static_cast<size_t>(64 + j)] = 68 + 8 * k + j;
   return path;
 }
 
-std::array<int32_t, 100> MakeOrientation() {
+constexpr std::array<int32_t, 100> MakeOrientation() {
   std::array<int32_t, 100> o{};
   auto run = [&](int from, int to, int v) {
     for (int g = from; g <= to; ++g) o[static_cast<size_t>(g)] = v;
@@ -28,16 +29,18 @@ std::array<int32_t, 100> MakeOrientation() {
   run(92, 99, 1);
   return o;
 }
+
+constexpr std::array<int32_t, 12> kSafe = {0, 7, 12, 17, 24, 29, 34, 41, 46, 51, 58, 63};
 }  // namespace
 
-const std::vector<int32_t> GlobalPositions::safPositionIndex = {0, 7, 12, 17, 24, 29, 34, 41, 46, 51, 58, 63};
+const std::vector<int32_t> GlobalPositions::safPositionIndex(kSafe.begin(), kSafe.end());
 
-const std::array<int32_t, 72> GlobalPositions::playerOneGlobalPosition = MakePath(0);
-const std::array<int32_t, 72> GlobalPositions::playerTwoGlobalPosition = MakePath(1);
-const std::array<int32_t, 72> GlobalPositions::playerThreeGlobalPosition = MakePath(2);
-const std::array<int32_t, 72> GlobalPositions::playerFourGlobalPosition = MakePath(3);
+constinit const std::array<int32_t, 72> GlobalPositions::playerOneGlobalPosition = MakePath(0);
+constinit const std::array<int32_t, 72> GlobalPositions::playerTwoGlobalPosition = MakePath(1);
+constinit const std::array<int32_t, 72> GlobalPositions::playerThreeGlobalPosition = MakePath(2);
+constinit const std::array<int32_t, 72> GlobalPositions::playerFourGlobalPosition = MakePath(3);
 
-const std::array<Vector2, 100> GlobalPositions::globalPositionsList = {{
+constinit const std::array<Vector2, 100> GlobalPositions::globalPositionsList = {{
     {-1.485f, -0.54f}, {-1.215f, -0.54f}, {-0.945f, -0.54f}, {-0.675f, -0.54f},  // 0-3
     {-0.54f, -0.675f}, {-0.54f, -0.945f}, {-0.54f, -1.215f}, {-0.54f, -1.485f},  // 4-7
     {-0.54f, -1.755f}, {-0.54f, -2.025f}, {-0.54f, -2.295f}, {-0.54f, -2.565f},  // 8-11
@@ -68,16 +71,16 @@ const std::array<Vector2, 100> GlobalPositions::globalPositionsList = {{
     {0.f, 1.215f},     {0.f, 0.945f},     {0.f, 0.675f},     {0.f, 0.405f},      // 96-99
 }};
 
-const std::array<int32_t, 100> GlobalPositions::isRowOrColumn = MakeOrientation();
+constinit const std::array<int32_t, 100> GlobalPositions::isRowOrColumn = MakeOrientation();
 
-const std::array<std::array<Vector2, 4>, 4> GlobalPositions::playerNestPosition = {{
+constinit const std::array<std::array<Vector2, 4>, 4> GlobalPositions::playerNestPosition = {{
     {{{-2.07f, -1.445f}, {-2.07f, -2.065f}, {-1.447f, -1.445f}, {-1.447f, -2.065f}}},
     {{{1.447f, -1.445f}, {1.447f, -2.065f}, {2.07f, -1.445f}, {2.07f, -2.065f}}},
     {{{1.447f, 2.065f}, {1.447f, 1.445f}, {2.07f, 2.065f}, {2.07f, 1.445f}}},
     {{{-2.07f, 2.065f}, {-2.07f, 1.445f}, {-1.447f, 2.065f}, {-1.447f, 1.445f}}},
 }};
 
-const std::array<std::array<Vector2, 4>, 4> GlobalPositions::TogetherAdjustmentPosition = {{
+constinit const std::array<std::array<Vector2, 4>, 4> GlobalPositions::TogetherAdjustmentPosition = {{
     {{{0.2f, 0.f}, {0.f, 0.f}, {0.f, 0.235f}, {0.f, -0.235f}}},
     {{{0.f, 0.235f}, {0.2f, 0.f}, {0.f, 0.f}, {-0.2f, 0.f}}},
     {{{-0.2f, 0.f}, {0.f, -0.235f}, {0.f, 0.f}, {0.f, 0.235f}}},
@@ -94,5 +97,5 @@ const std::array<int32_t, 72>& GlobalPositions::PathOfSeat(int seat) {
 }
 
 bool GlobalPositions::IsSafe(int g) {
-  return std::find(safPositionIndex.begin(), safPositionIndex.end(), g) != safPositionIndex.end();
+  return std::find(kSafe.begin(), kSafe.end(), g) != kSafe.end();
 }

@@ -21,5 +21,6 @@ class GlobalPositions {
 
   // The path of a seat 0..3.
   static const std::array<int32_t, 72>& PathOfSeat(int seat);
+  // Also right for code that runs before main, unlike the list above (filled during start-up).
   static bool IsSafe(int globalSquare);
 };

@@ -71,6 +71,7 @@ struct MainLoop::Impl {
   std::mutex postMutex;
   std::condition_variable postCv;
   std::vector<std::function<void()>> posted;
+  std::function<void()> wakeHook;  // guarded by postMutex
   std::atomic<bool> anyPosted{false};  // lets the loop skip the lock when nothing was posted
 
   void Push(double time, EventKind kind, uint64_t id) {
@@ -223,9 +224,15 @@ void MainLoop::Post(std::function<void()> fn) {
   {
     std::lock_guard lock(impl_->postMutex);
     impl_->posted.push_back(std::move(fn));
+    if (impl_->wakeHook) impl_->wakeHook();
     impl_->anyPosted.store(true, std::memory_order_release);
   }
   impl_->postCv.notify_all();
+}
+
+void MainLoop::SetWakeHook(std::function<void()> hook) {
+  std::lock_guard lock(impl_->postMutex);
+  impl_->wakeHook = std::move(hook);
 }
 
 bool MainLoop::RunPosted() {

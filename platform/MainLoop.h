@@ -57,6 +57,9 @@ class MainLoop {
 
   // Work from another thread, run on the loop at its next step.
   void Post(std::function<void()> fn);
+  // Called on the posting thread after each Post, so that a loop asleep elsewhere (the desktop's
+  // wait for input) wakes up for the work. Once it has been cleared, no call is under way.
+  void SetWakeHook(std::function<void()> hook);
   // Real-time wait (tests of threaded services): block until posted work arrives or the time runs
   // out, then run what arrived. Returns true when something ran.
   bool WaitForPosted(double maxSeconds);

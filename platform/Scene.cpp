@@ -70,6 +70,8 @@ Scene::~Scene() {
       platform.loop.CancelAll(c.get());
     }
     platform.loop.KillTweens(n);
+    platform.loop.StopAll(n);  // work that was given the node itself as its owner
+    platform.loop.CancelAll(n);
   }
   platform.loop.SetSettleHook({});
   platform.loop.SetFrameHook({});
@@ -217,6 +219,8 @@ void Scene::Destroy(Node* node) {
       platform.loop.CancelAll(c.get());
     }
     platform.loop.KillTweens(n);
+    platform.loop.StopAll(n);  // work that was given the node itself as its owner
+    platform.loop.CancelAll(n);
     if (focused_ && focused_->node == n) focused_ = nullptr;
     n->destroyed_ = true;
   }

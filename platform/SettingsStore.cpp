@@ -141,6 +141,14 @@ void SettingsStore::DeleteKey(const std::string& key) {
 }
 
 void SettingsStore::Load() {
+  std::error_code statEc;
+  const auto st = std::filesystem::status(path_, statEc);
+  if (!statEc && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+    // A directory (or device) given by mistake is neither read, set aside nor written over.
+    unusable_ = true;
+    if (log_) log_->Error("Settings path ", path_, " is not a file; settings are kept in memory only");
+    return;
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;  // a missing file starts empty
   std::string line;
@@ -212,6 +220,10 @@ void SettingsStore::Load() {
 
 void SettingsStore::Save() {
   if (path_.empty()) return;
+  if (unusable_) {
+    lastWriteOk_ = false;
+    return;
+  }
   std::ostringstream out;
   out << kHeader << '\n';
   for (auto& [key, value] : values_) {

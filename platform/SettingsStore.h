@@ -44,6 +44,7 @@ class SettingsStore {
   std::map<std::string, std::variant<int, std::string>> values_;
   bool lastWriteOk_ = true;
   bool failBeforeRename_ = false;
+  bool unusable_ = false;  // the path names something that is not a file
 };
 
 }  // namespace tav

@@ -44,11 +44,10 @@ GamePlayManager::SideView* GamePlayManager::ViewOfNode(tav::Node* sideNode) cons
   return &views_.back();
 }
 
-GamePlayManager::SideView* GamePlayManager::View(int32_t turnIndex) const {
+GamePlayManager::SideView* GamePlayManager::ViewSlow(int32_t turnIndex) const {
   if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
   const size_t i = static_cast<size_t>(turnIndex);
   tav::Node* sideNode = playPlayerOnBoard[i];
-  if (i < turnViews_.size() && turnViews_[i] && turnViews_[i]->node == sideNode) return turnViews_[i];
   if (turnViews_.size() <= i) turnViews_.resize(i + 1, nullptr);
   turnViews_[i] = ViewOfNode(sideNode);
   return turnViews_[i];

@@ -160,7 +160,8 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
     std::array<tav::Node*, 4> tokenNodes{};
     std::array<TokenController*, 4> tokens{};
   };
-  SideView* View(int32_t turnIndex) const;
+  SideView* View(int32_t turnIndex) const;  // inline fast path below
+  SideView* ViewSlow(int32_t turnIndex) const;
   SideView* ViewOfNode(tav::Node* sideNode) const;
   tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
   int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
@@ -181,6 +182,15 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   mutable std::vector<SideView*> turnViews_;  // by turn-order index, checked against playPlayerOnBoard
   uint64_t turnInvokCall_ = 0;  // pending delayed TurnInvok, 0 when none
 };
+
+inline GamePlayManager::SideView* GamePlayManager::View(int32_t turnIndex) const {
+  if (turnIndex >= 0 && static_cast<size_t>(turnIndex) < turnViews_.size() &&
+      static_cast<size_t>(turnIndex) < playPlayerOnBoard.size()) {
+    SideView* v = turnViews_[static_cast<size_t>(turnIndex)];
+    if (v && v->node == playPlayerOnBoard[static_cast<size_t>(turnIndex)]) return v;
+  }
+  return ViewSlow(turnIndex);
+}
 
 // Move generation asks for token records many times per value played: a cached record is returned
 // without a call; the cache is filled on first use and emptied when the match's tokens are destroyed.

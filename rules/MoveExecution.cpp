@@ -160,7 +160,10 @@ void GamePlayManager::KillOpponetToken(int32_t _GloblePosition) {
 
 void GamePlayManager::CelebrationEffect() {
   if (!Forkpartical) return;
-  tav::Node* fx = GetScene().Instantiate(Forkpartical, GetScene().Root(), {0, 0, 0}, 0);
+  // At the centre of the board plane, so that it leaves with the match screen.
+  tav::Node* plane = tilesWallHighLighter && tilesWallHighLighter->Parent() ? tilesWallHighLighter->Parent()
+                                                                             : GetScene().Root();
+  tav::Node* fx = GetScene().Instantiate(Forkpartical, plane, {0, 0, 0}, 0);
   if (!fx) return;
   fx->SetActive(true);
   if (auto* effect = fx->GetComponent<tav::ParticleEffect>()) {

@@ -23,10 +23,10 @@ void GamePlayManager::TurnManager() {
     turnCounter = 0;
     if (TURN_INDEX == SideCount() - 1) {
       TURN_INDEX = 0;
-    } else if (!gameOver) {
-      TURN_INDEX = TURN_INDEX + 1;
+    } else {
+      if (!gameOver) TURN_INDEX = TURN_INDEX + 1;
+      P().log.Info("TURN CHEANG");  // not on the wrap back to index 0
     }
-    P().log.Info("TURN CHEANG");
   }
   if (TURN_INDEX < 0 || TURN_INDEX >= SideCount()) TURN_INDEX = 0;
   DiceColliderTrue(TURN_INDEX);

@@ -231,6 +231,12 @@ void AdManager::CloseHouseInterstitial() {
   if (ad && ad->OnAdFullScreenContentClosed) ad->OnAdFullScreenContentClosed();
 }
 
+bool AdManager::CloseShownInterstitial() {
+  if (!showing_) return false;
+  CloseHouseInterstitial();
+  return true;
+}
+
 void AdManager::CreateBannerView() {
   P().log.Info("Creating banner view");
   if (_bannerView) DestroyBannerView();

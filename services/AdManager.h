@@ -43,6 +43,10 @@ class AdManager : public tav::ComponentOf<AdManager> {
   void DestroyBannerView();
   void ListenToAdEvents();
 
+  // The back key closes a house interstitial on screen, as it closes a full-screen ad on a
+  // phone; true when there was one (the key is then used up).
+  bool CloseShownInterstitial();
+
   ConsentStatus CurrentConsentStatus() const;
   bool CanRequestAds() const;
   bool PauseAppInBackground() const { return pauseAppInBackground_; }

@@ -12,9 +12,18 @@ namespace {
 using HandlerList = std::vector<OnInternetStatusChanged>;
 std::atomic<std::shared_ptr<const HandlerList>> gHandlers{std::make_shared<const HandlerList>()};
 
+// The current list. Read with a compare-and-swap that fails (the list is never null) rather than
+// load(): this standard library's load() releases its internal lock with relaxed order, which
+// thread checkers rightly report against a later exchange; a failed exchange releases it in order.
+std::shared_ptr<const HandlerList> Snapshot() {
+  std::shared_ptr<const HandlerList> seen;
+  gHandlers.compare_exchange_strong(seen, seen);
+  return seen;
+}
+
 template <class Change>
 void ReplaceHandlers(Change change) {
-  std::shared_ptr<const HandlerList> seen = gHandlers.load();
+  std::shared_ptr<const HandlerList> seen = Snapshot();
   for (;;) {
     auto next = std::make_shared<HandlerList>(seen ? *seen : HandlerList{});
     change(*next);
@@ -39,14 +48,14 @@ void PluginWrapper::UnsubscribeInternetStatusChanged(OnInternetStatusChanged han
 }
 
 int PluginWrapper::InternetStatusChangedCount() {
-  auto list = gHandlers.load();
+  auto list = Snapshot();
   return list ? static_cast<int>(list->size()) : 0;
 }
 
 void PluginWrapper::ClearInternetStatusChanged() { gHandlers.store(std::make_shared<const HandlerList>()); }
 
 void PluginWrapper::Raise(bool status) {
-  const auto list = gHandlers.load();
+  const auto list = Snapshot();
   if (!list) return;
   for (const auto& h : *list)
     if (h.method) h.method(h.target, status);

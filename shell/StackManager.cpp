@@ -3,6 +3,7 @@
 #include "shell/StackManager.h"
 
 #include "platform/Platform.h"
+#include "services/AdManager.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
 #include "shell/NodeLookup.h"
@@ -27,6 +28,8 @@ void StackManager::OnFirstEnabled() {}
 
 void StackManager::Update(double) {
   if (!P().input.BackKeyDown()) return;
+  // A full-screen advertisement takes the back key first.
+  if (AdManager::instance && AdManager::instance->CloseShownInterstitial()) return;
   HandleBackKey();
 }
 

@@ -193,6 +193,13 @@ std::vector<int16_t> SynthesizeClip(std::string_view name, int rate) {
     for (int i = 0; i < 3; ++i) s.Tone(0.65 + i * 0.12, 0.8, fanfare[i], fanfare[i], 0.35f, 3.5, 0.7f);
     return s.Out();
   }
+  if (name == "unused") {
+    // No event plays this slot; it still holds a clip, a soft two-note chime.
+    Synth s(rate, 0.5);
+    s.Tone(0, 0.45, 880, 880, 0.4f, 8, 0.3f);
+    s.Tone(0.12, 0.38, 1318.5, 1318.5, 0.3f, 9, 0.3f);
+    return s.Out();
+  }
   return std::vector<int16_t>(static_cast<size_t>(rate / 20), 0);
 }
 

@@ -19,7 +19,8 @@ struct Image {
 // The hue of colour number 0..3 (tokens, dice backgrounds, the board's corners and lanes).
 tav::Color SideColour(int colour);
 
-// Every name of kPictureNames, plus "spark" (a soft dot for particles) and "input_field".
+// Every name of kPictureNames, plus the renderer's own "spark" (a soft dot for particles),
+// "input_field" and "focus_frame" (the keyboard focus).
 bool IsKnownPicture(std::string_view name);
 // Paints a picture at the given size in pixels; an unknown name gives a magenta check so that a
 // missing picture shows at once. The board picture covers the square -2.85..2.85 board units on
@@ -40,8 +41,8 @@ struct Particle {
 // length, loop repeats it. Nothing for an unknown kind or after a non-looping effect ended.
 void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out);
 
-// A sound clip as mono 16-bit PCM at the given rate, for each name of kClipNames; an unknown name
-// or "unused" gives a short silence.
+// A sound clip as mono 16-bit PCM at the given rate, for each name of kClipNames (also "unused",
+// which no event plays); an unknown name gives a short silence.
 std::vector<int16_t> SynthesizeClip(std::string_view name, int sampleRate);
 
 }  // namespace art

@@ -64,19 +64,20 @@ void PaintToken(Raster& r, Color c) {
 void PaintRing(Raster& r) {
   Frame f(r);
   const P2 ctr = f.At(0, 0);
-  const float R = 0.45f * f.s, t = 0.035f * f.s;
-  // A ring broken into arcs so that its spin is easy to see.
-  r.Fill(
-      [&](P2 p) {
-        const float ring = std::fabs(SdCircle(p, ctr, R)) - t;
-        const float ang = std::atan2(p.y - ctr.y, p.x - ctr.x);
-        const float seg = 2 * kPi / 6;
-        float a = std::fmod(ang + 2 * kPi, seg) - seg / 2;
-        const float gap = (std::fabs(a) - seg * 0.36f) * Len(p - ctr);
-        return std::max(ring, gap);
-      },
-      [&](P2 p) { return Mix(kWhite, kGold, std::clamp((p.y - ctr.y) / (2 * R) + 0.5f, 0.f, 1.f)); });
-  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R - 2.2f * t)) - t * 0.4f; }, Color{1, 1, 1, 0.7f});
+  const float R = 0.43f * f.s, t = 0.05f * f.s;
+  // A bright ring broken into arcs, on a soft glow, so that an offered token and its spin stand out
+  // on any square.
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R)) - t; }, Color{1, 0.9f, 0.3f, 0.55f}, 0.08f * f.s);
+  auto arcs = [&](P2 p) {
+    const float ring = std::fabs(SdCircle(p, ctr, R)) - t;
+    const float ang = std::atan2(p.y - ctr.y, p.x - ctr.x);
+    const float seg = 2 * kPi / 6;
+    const float a = std::fmod(ang + 2 * kPi, seg) - seg / 2;
+    const float gap = (std::fabs(a) - seg * 0.38f) * Len(p - ctr);
+    return std::max(ring, gap);
+  };
+  r.Fill([&](P2 p) { return arcs(p) - 0.02f * f.s; }, Rgb(0x5A3A00));
+  r.Fill(arcs, [&](P2 p) { return Mix(Rgb(0xFFF6C8), kGold, std::clamp((p.y - ctr.y) / (2 * R) + 0.5f, 0.f, 1.f)); });
 }
 
 void PaintPlus(Raster& r) {
@@ -497,11 +498,12 @@ void PaintMenuBackground(Raster& r) {
   const float step = std::max(24.f, w / 8.f);
   r.Fill(
       [&](P2 p) {
-        const float u = std::fmod(p.x + p.y + 10 * step, step) - step / 2;
-        const float v = std::fmod(p.x - p.y + 10 * step, step) - step / 2;
-        return std::min(std::fabs(u), std::fabs(v)) - 0.8f;
+        const float su = p.x + p.y, sv = p.x - p.y;
+        const float u = su - step * std::floor(su / step) - step / 2;
+        const float v = sv - step * std::floor(sv / step) - step / 2;
+        return std::min(std::fabs(u), std::fabs(v)) - 0.3f;
       },
-      Color{1, 1, 1, 0.05f});
+      Color{1, 1, 1, 0.045f});
   r.Fill([&](P2 p) { return SdCircle(p, {w * 0.5f, h * 0.28f}, w * 0.55f); }, Color{1, 1, 1, 0.06f}, w * 0.3f);
 }
 
@@ -524,15 +526,53 @@ Color SideColour(int colour) {
 }
 
 bool IsKnownPicture(std::string_view name) {
-  if (name == "spark" || name == "input_field") return true;
+  if (name == "spark" || name == "input_field" || name == "focus_frame") return true;
   for (auto n : kPictureNames)
     if (n == name) return true;
   return false;
 }
 
+namespace {
+// Bilinear resampling, for soft pictures painted at a lower resolution.
+Image Resample(const Image& src, int w, int h) {
+  Image out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<size_t>(w) * h * 4);
+  std::vector<int> cx0(static_cast<size_t>(w)), cx1(static_cast<size_t>(w));
+  std::vector<int> ctx(static_cast<size_t>(w));  // weights in 1/256
+  for (int x = 0; x < w; ++x) {
+    const float fx = std::clamp((x + 0.5f) * src.width / w - 0.5f, 0.f, src.width - 1.f);
+    cx0[static_cast<size_t>(x)] = static_cast<int>(fx) * 4;
+    cx1[static_cast<size_t>(x)] = std::min(static_cast<int>(fx) + 1, src.width - 1) * 4;
+    ctx[static_cast<size_t>(x)] = static_cast<int>((fx - static_cast<int>(fx)) * 256);
+  }
+  const size_t stride = static_cast<size_t>(src.width) * 4;
+  for (int y = 0; y < h; ++y) {
+    const float fy = std::clamp((y + 0.5f) * src.height / h - 0.5f, 0.f, src.height - 1.f);
+    const uint8_t* r0 = &src.rgba[static_cast<size_t>(fy) * stride];
+    const uint8_t* r1 = &src.rgba[static_cast<size_t>(std::min(static_cast<int>(fy) + 1, src.height - 1)) * stride];
+    const int ty = static_cast<int>((fy - static_cast<int>(fy)) * 256);
+    uint8_t* o = &out.rgba[static_cast<size_t>(y) * w * 4];
+    for (int x = 0; x < w; ++x) {
+      const int a = cx0[static_cast<size_t>(x)], b = cx1[static_cast<size_t>(x)], tx = ctx[static_cast<size_t>(x)];
+      for (int k = 0; k < 4; ++k) {
+        const int top = r0[a + k] * (256 - tx) + r0[b + k] * tx;
+        const int bottom = r1[a + k] * (256 - tx) + r1[b + k] * tx;
+        *o++ = static_cast<uint8_t>((top * (256 - ty) + bottom * ty + 32768) >> 16);
+      }
+    }
+  }
+  return out;
+}
+}  // namespace
+
 Image PaintPicture(std::string_view name, int width, int height) {
   width = std::clamp(width, 1, 4096);
   height = std::clamp(height, 1, 4096);
+  // The background has nothing sharp in it: painted at a third of the size and smoothed up.
+  if (name == "menu_background" && width * height > 120 * 120)
+    return Resample(PaintPicture("menu_background_small", std::max(1, width / 3), std::max(1, height / 3)), width, height);
   Raster r(width, height);
   auto indexAfter = [&](std::string_view prefix) -> int {
     if (name.substr(0, prefix.size()) != prefix || name.size() != prefix.size() + 1) return -1;
@@ -556,11 +596,14 @@ Image PaintPicture(std::string_view name, int width, int height) {
     const Color c = SideColour(k);
     PaintPanel(r, Lighter(c, 0.15f), Darker(c, 0.15f), Lighter(c, 0.6f));
   } else if (name == "wall_highlight") {
+    // A bold orange frame with a dark edge: it shows on white and coloured squares alike, around
+    // the two tokens that stand on it.
     const P2 c{r.W() / 2.f, r.H() / 2.f};
-    const float t = std::max(1.5f, 0.08f * r.S());
-    r.Fill([&](P2 p) { return SdRoundBox(p, c, {r.W() / 2.f - t, r.H() / 2.f - t}, t); }, Color{1, 0.85f, 0.2f, 0.35f});
-    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, {r.W() / 2.f - t, r.H() / 2.f - t}, t)) - t * 0.5f; },
-           Rgb(0xFFB300));
+    const float t = std::max(2.f, 0.12f * r.S());
+    const P2 half{r.W() / 2.f - t, r.H() / 2.f - t};
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, half, t); }, Color{1, 0.6f, 0.0f, 0.3f});
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, t)) - t * 0.75f; }, Color{0.25f, 0.1f, 0, 0.85f});
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, t)) - t * 0.45f; }, Rgb(0xFF8F00));
   } else if (name == "tile_row" || name == "tile_column" || name == "box") {
     const P2 c{r.W() / 2.f, r.H() / 2.f};
     const float t = std::max(1.f, 0.05f * r.S());
@@ -593,11 +636,19 @@ Image PaintPicture(std::string_view name, int width, int height) {
     PaintSwatch(r, SideColour(k));
   } else if (name == "select_mark") {
     PaintSelectMark(r);
+  } else if (name == "focus_frame") {
+    // The keyboard focus: a white frame with a dark edge, unlike the gold marks of a chosen item.
+    const P2 ctr{r.W() / 2.f, r.H() / 2.f};
+    const float t = std::max(3.f, 0.08f * r.S());
+    const float rad = std::min(0.2f * r.S(), 26.f);
+    auto frame = [&](P2 p) { return std::fabs(SdRoundBox(p, ctr, {r.W() / 2.f - t, r.H() / 2.f - t}, rad)); };
+    r.Fill([&](P2 p) { return frame(p) - t * 0.8f; }, Color{0.02f, 0.02f, 0.08f, 0.7f}, t * 0.6f);
+    r.Fill([&](P2 p) { return frame(p) - t * 0.42f; }, Color{0.6f, 0.96f, 1.f, 1});
   } else if (name == "highlight_frame") {
     PaintFrameRing(r, kGold, 0.06f);
   } else if (name == "logo") {
     PaintLogo(r);
-  } else if (name == "menu_background") {
+  } else if (name == "menu_background" || name == "menu_background_small") {
     PaintMenuBackground(r);
   } else if (name == "place_circle") {
     Frame f(r);

@@ -48,28 +48,6 @@ tav::Color Lighter(tav::Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
 tav::Color Darker(tav::Color c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
 tav::Color WithAlpha(tav::Color c, float a) { return {c.r, c.g, c.b, a}; }
 
-void Raster::Fill(const Sdf& sdf, const Shade& shade, float soft, float x0, float y0, float x1, float y1) {
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
-  const int ix1 = std::min(w_, static_cast<int>(std::ceil(x1)));
-  const int iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
-  for (int y = iy0; y < iy1; ++y) {
-    for (int x = ix0; x < ix1; ++x) {
-      const P2 p{x + 0.5f, y + 0.5f};
-      const float d = sdf(p);
-      const float cov = std::clamp(0.5f - d / soft, 0.f, 1.f);
-      if (cov <= 0.f) continue;
-      const tav::Color c = shade(p);
-      const float a = c.a * cov;
-      float* q = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-      q[0] = c.r * a + q[0] * (1 - a);
-      q[1] = c.g * a + q[1] * (1 - a);
-      q[2] = c.b * a + q[2] * (1 - a);
-      q[3] = a + q[3] * (1 - a);
-    }
-  }
-}
-
 Image Raster::ToImage() const {
   Image img;
   img.width = w_;

@@ -42,18 +42,58 @@ class Raster {
   float S() const { return static_cast<float>(std::min(w_, h_)); }
 
   // Fills where sdf < 0 inside the box [x0,x1) x [y0,y1) (whole raster when not given). soft widens
-  // the edge (shadows, glows).
-  void Fill(const Sdf& sdf, const Shade& shade, float soft = 1.f, float x0 = -1e9f, float y0 = -1e9f,
-            float x1 = 1e9f, float y1 = 1e9f);
-  void Fill(const Sdf& sdf, tav::Color c, float soft = 1.f) {
-    Fill(sdf, [c](P2) { return c; }, soft);
+  // the edge (shadows, glows). Distances must not change faster than the distance to the pixel
+  // (true of every shape here): blocks whose centre lies far outside are skipped unseen.
+  template <class D, class C>
+  void Fill(const D& sdf, const C& shade, float soft = 1.f, float x0 = -1e9f, float y0 = -1e9f, float x1 = 1e9f,
+            float y1 = 1e9f) {
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    const int ix1 = std::min(w_, static_cast<int>(std::ceil(x1)));
+    const int iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+    constexpr int kBlock = 16;
+    const float reach = kBlock * 0.7072f + 0.5f * soft + 1.f;
+    for (int by = iy0; by < iy1; by += kBlock) {
+      for (int bx = ix0; bx < ix1; bx += kBlock) {
+        const int ex = std::min(bx + kBlock, ix1), ey = std::min(by + kBlock, iy1);
+        const float dc = sdf(P2{bx + kBlock * 0.5f, by + kBlock * 0.5f});
+        if (dc > reach) continue;
+        if (dc < -reach) {  // wholly inside: every pixel fully covered
+          for (int y = by; y < ey; ++y)
+            for (int x = bx; x < ex; ++x) Blend(x, y, ColourOf(shade, P2{x + 0.5f, y + 0.5f}), 1.f);
+          continue;
+        }
+        for (int y = by; y < ey; ++y) {
+          for (int x = bx; x < ex; ++x) {
+            const P2 p{x + 0.5f, y + 0.5f};
+            const float cov = std::clamp(0.5f - sdf(p) / soft, 0.f, 1.f);
+            if (cov <= 0.f) continue;
+            Blend(x, y, ColourOf(shade, p), cov);
+          }
+        }
+      }
+    }
   }
-  void FillBox(const Sdf& sdf, tav::Color c, float x0, float y0, float x1, float y1) {
-    Fill(sdf, [c](P2) { return c; }, 1.f, x0, y0, x1, y1);
+  template <class D>
+  void FillBox(const D& sdf, tav::Color c, float x0, float y0, float x1, float y1) {
+    Fill(sdf, c, 1.f, x0, y0, x1, y1);
   }
   Image ToImage() const;
 
  private:
+  static tav::Color ColourOf(const tav::Color& c, P2) { return c; }
+  template <class C>
+  static tav::Color ColourOf(const C& shade, P2 p) {
+    return shade(p);
+  }
+  void Blend(int x, int y, const tav::Color& c, float cov) {
+    const float a = c.a * cov;
+    float* q = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+    q[0] = c.r * a + q[0] * (1 - a);
+    q[1] = c.g * a + q[1] * (1 - a);
+    q[2] = c.b * a + q[2] * (1 - a);
+    q[3] = a + q[3] * (1 - a);
+  }
   int w_, h_;
   std::vector<float> px_;  // premultiplied
 };

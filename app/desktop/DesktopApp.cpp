@@ -38,6 +38,7 @@ tav::sdl::RenderAssets GameRenderAssets() {
 DesktopApp::DesktopApp(const DesktopOptions& o) {
   tav::PlatformOptions po;
   po.settingsPath = o.settingsPath;
+  po.remoteConfigUrl = o.remoteConfigUrl;
   po.seed = o.seed;
   po.logSink = o.terminalLog ? static_cast<tav::LogSink*>(&terminal_) : &capture_;
   platform_ = std::make_unique<tav::Platform>(po);
@@ -133,9 +134,14 @@ std::vector<Node*> DesktopApp::Focusables() const {
 }
 
 const Node* DesktopApp::KeyFocus() const {
+  // Asked every frame: one pass over what is drawn tells whether the marked item still takes taps
+  // (nodes may have gone; the pointer is only compared, never followed, until it is found).
   if (!keyFocus_) return nullptr;
-  for (Node* n : Focusables())
-    if (n == keyFocus_) return n;
+  for (const tav::DrawItem& it : game_->GetScene().DrawList()) {
+    if (it.node != keyFocus_) continue;
+    if (auto* b = dynamic_cast<tav::Button*>(it.component); b && b->interactable) return it.node;
+    if (auto* t = dynamic_cast<tav::TapArea*>(it.component); t && t->enabled) return it.node;
+  }
   return nullptr;
 }
 
@@ -230,14 +236,25 @@ bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
   return ui->gamePlay && ui->gamePlay->ActiveInHierarchy();
 }
 
-bool PlayMatchToEnd(DesktopApp& app, int maxSteps) {
+namespace {
+bool PlayMatchUntil(DesktopApp& app, int maxSteps, bool untilChoice) {
   tav::Scene& scene = app.Scene();
   tav::MainLoop& loop = app.Platform().loop;
   for (int step = 0; step < maxSteps; ++step) {
     UiManager* ui = UiManager::instance;
     GamePlayManager* g = GamePlayManager::instance;
     if (!ui || !g) return false;
-    if (ui->winnerPanel && ui->winnerPanel->ActiveInHierarchy()) return true;
+    if (ui->winnerPanel && ui->winnerPanel->ActiveInHierarchy()) return !untilChoice;
+    if (untilChoice && !g->playPlayerOnBoard.empty()) {
+      // Stop while the person is offered two or more tokens, with something on the board.
+      int offered = 0, out = 0;
+      for (int t = 0; t < 4; ++t)
+        if (TokenController* tc = g->Token(0, t)) {
+          offered += tc->isEligibleToRoted ? 1 : 0;
+          out += tc->IsOutOfNest() ? 1 : 0;
+        }
+      if (offered >= 2 && out >= 2 && step > 200) return true;
+    }
     bool acted = false;
     // A die button of an open die-choice panel.
     if (g->choiceDiceInMove && g->choiceDiceInMove->ActiveInHierarchy()) {
@@ -274,3 +291,7 @@ bool PlayMatchToEnd(DesktopApp& app, int maxSteps) {
   }
   return false;
 }
+}  // namespace
+
+bool PlayMatchToEnd(DesktopApp& app, int maxSteps) { return PlayMatchUntil(app, maxSteps, false); }
+bool PlayUntilChoice(DesktopApp& app, int maxSteps) { return PlayMatchUntil(app, maxSteps, true); }

@@ -14,6 +14,7 @@
 
 struct DesktopOptions {
   std::string settingsPath;
+  std::string remoteConfigUrl;  // empty: environment or build default
   uint64_t seed = 0x7a5f0c11u;
   tav::sdl::WindowOptions window;
   bool audio = true;
@@ -70,6 +71,8 @@ class DesktopApp {
 // dice, the first offered token, the first die button), on the virtual clock. True when the winner
 // board opened within the step budget.
 bool PlayMatchToEnd(DesktopApp& app, int maxSteps = 200000);
+// Plays on the same way until the person is offered a choice of tokens. True when that happened.
+bool PlayUntilChoice(DesktopApp& app, int maxSteps = 20000);
 // Drives the app to a named screen (menu, computer, local, match, winner, settings, rules) by taps.
 // Returns an empty string, or what went wrong.
 std::string DriveToScreen(DesktopApp& app, const std::string& screen);

@@ -50,7 +50,12 @@ int RunPlay(const CommandLine& cl) {
   if (HasDisplay()) {
     DesktopOptions o;
     o.settingsPath = settings;
+    o.remoteConfigUrl = cl.remoteConfigUrl;
     if (cl.seed) o.seed = *cl.seed;
+    // SDL's software renderer with framebuffer acceleration off draws a frame in well under a
+    // millisecond and keeps the process near 30 MB; a GPU renderer would pull in the whole OpenGL
+    // stack (about 120 MB) for no gain on a board game.
+    o.window.software = true;
     DesktopApp app(o);
     if (app.Ok()) {
       app.Run();

@@ -18,7 +18,12 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
   if (screen == "local") return app.TapButton(ui->main_Menu, {"local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
   if (screen == "match" || screen == "winner") {
     if (!OpenComputerMatch(app, screen == "match" ? 4 : 2, 0)) return "could not start a match";
-    if (screen == "match") return {};
+    if (screen == "match") {
+      // A match under way: play on until the person has tokens on the board to choose from.
+      PlayUntilChoice(app);
+      app.Settle(0.05);
+      return {};
+    }
     if (!PlayMatchToEnd(app)) return "the match did not end";
     app.Settle(2.0);
     return {};

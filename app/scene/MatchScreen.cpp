@@ -199,7 +199,9 @@ void BuildMatchScreen(SceneContext& ctx) {
     Node* marker = walls->AddChild("Wall_" + std::to_string(g));
     const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(g)];
     marker->localPosition = {p.x, p.y, 0};
-    AddSprite(marker, "wall_highlight", SquareSize(g), "Highlight");
+    // A little larger than its square, so that the frame shows around the pair standing on it.
+    const tav::Vector2 sq = SquareSize(g);
+    AddSprite(marker, "wall_highlight", {sq.x + 0.2f, sq.y + 0.2f}, "Highlight");
     marker->SetActive(false);
   }
 

@@ -84,7 +84,7 @@ Node* BuildOnlinePanel(Node* uiCanvas, Node* existing, UiManager* ui) {
   Label(title, "Online Game", 300, 44, 26, kDarkText);
   Node* download = Child(bg, "Text_Download");
   download->localPosition = {0, 10, 0};
-  Label(download, "The online game is ready.\nTap Online Game on the menu to play.", 360, 120, 21, kDarkText);
+  Label(download, "The online game is ready.\nTap Play Online on the menu to play.", 360, 120, 21, kDarkText);
   Node* status = Child(bg, "Text_NotConnectedMessage");
   status->localPosition = {0, 10, 0};
   Label(status, "", 360, 120, 21, kDarkText);
@@ -171,8 +171,9 @@ void BuildServiceScreens(SceneContext& ctx) {
   if (!ctx.mainMenu) ctx.mainMenu = ctx.uiCanvas->AddChild("Main_Menu");
   if (ui && !ui->main_Menu) ui->main_Menu = ctx.mainMenu;
 
-  BuildUpdateNotice(ctx.mainMenu);
+  // The update notice lies over the consent card: a forced update covers everything.
   BuildConsentCard(ctx.mainMenu);
+  BuildUpdateNotice(ctx.mainMenu);
 
   // The button that opens the online panel, in the menu's top left corner.
   Node* open = Child(ctx.mainMenu, "Online_Panel_Button");

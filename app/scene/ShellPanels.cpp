@@ -20,7 +20,7 @@ constexpr const char* kRulesText =
     "MOVING\n"
     "Each die is a move of its own: one token may use both, or two tokens one each. A token runs "
     "once round the board and then up your home lane, and must reach the goal by exact count. A "
-    "square holds at most two tokens.\n\n"
+    "square holds at most two tokens; only the goal takes all four.\n\n"
     "WALLS\n"
     "Two tokens of one side on a square of the circuit form a wall: no token may pass it or land "
     "on it, yours included. After doubles you must break your own wall if it can move.\n\n"

@@ -83,6 +83,8 @@ Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
 bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   if (!scene_) return false;
   auto tap = [&](Vector2 ref) {
+    // Outside the letterboxed screen (or a window with no area, while minimised): no tap.
+    if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return;
     if (ref.x < 0 || ref.y < 0 || ref.x > Scene::kReferenceWidth || ref.y > Scene::kReferenceHeight) return;
     scene_->TapAt(ref);
   };
@@ -168,6 +170,12 @@ bool SdlFrontEnd::Animating() const {
 }
 
 void SdlFrontEnd::Run() {
+  // Work posted by other threads (a finished network fetch) wakes the idle wait below.
+  loop_->SetWakeHook([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
   double last = RealSeconds();
   uint64_t drawnCounter = ~0ull;
   bool dirty = true;
@@ -177,6 +185,8 @@ void SdlFrontEnd::Run() {
       // Idle: sleep in the queue until an event or the next due timed step.
       double wait = loop_->NextEventTime() - loop_->Now();
       if (scene_->FocusedInput()) wait = std::min(wait, 0.5 - std::fmod(RealSeconds() - realStart_, 0.5));
+      // At least one frame a second, so per-frame watchers (network reachability) keep looking.
+      wait = std::min(wait, 1.0);
       SDL_Event e;
       int got;
       if (std::isinf(wait)) {
@@ -206,6 +216,7 @@ void SdlFrontEnd::Run() {
       }
     }
   }
+  loop_->SetWakeHook({});
 }
 
 std::vector<uint8_t> SdlFrontEnd::ReadPixels(int& w, int& h) {

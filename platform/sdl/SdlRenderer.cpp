@@ -16,6 +16,8 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+constexpr size_t kPictureBudget = 48u << 20;
+
 bool IsStaticLayer(const DrawItem& it) {
   auto* s = dynamic_cast<const Sprite*>(it.component);
   return s && (s->layer == "Background" || s->layer == "Board");
@@ -105,6 +107,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   pictures_[key] = {t, w, h, frames_};
+  pictureBytes_ += static_cast<size_t>(w) * h * 4;
   picturesByName_[name].push_back(key);
   return t;
 }
@@ -166,7 +169,7 @@ void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
 }
 
 void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                           bool wrap, int align, Color color, float padLeft) {
+                           bool wrap, int align, Color color, float padLeft, bool outline) {
   if (text.empty() || color.a <= 0.002f) return;
   const float sy = screen.ScaleY() * box_.scale, sx = screen.ScaleX() * box_.scale;
   const int px = static_cast<int>(std::lround(fontSize * sy));
@@ -186,6 +189,16 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   const Placed base = Place(screen, {0, 0}, box_);
   const double rad = base.angle * 3.14159265358979 / 180.0;
   const float cx = base.cx + static_cast<float>(dx * std::cos(rad)), cy = base.cy + static_cast<float>(dx * std::sin(rad));
+  if (outline) {
+    // A dark rim keeps light text readable on any picture below it.
+    SDL_SetTextureColorMod(t->tex, 20, 20, 28);
+    SDL_SetTextureAlphaMod(t->tex, Byte(color.a * 0.85f));
+    const float o = std::max(1.f, px / 14.f);
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * 3.14159265358979 / 4;
+      CopyPlaced(r_, t->tex, {cx + static_cast<float>(o * std::cos(a)), cy + static_cast<float>(o * std::sin(a)), w, h, base.angle, base.flip});
+    }
+  }
   SDL_SetTextureColorMod(t->tex, Byte(color.r), Byte(color.g), Byte(color.b));
   SDL_SetTextureAlphaMod(t->tex, Byte(color.a));
   CopyPlaced(r_, t->tex, {cx, cy, w, h, base.angle, base.flip});
@@ -200,7 +213,12 @@ void SdlRenderer::DrawLabel(const DrawItem& it) {
   Color c = l->color;
   c.a *= it.opacity;
   const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
-  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0);
+  // Light text in the board plane (values on tokens) gets a dark rim; interface text sits on its
+  // own panels.
+  bool inCanvas = false;
+  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
+  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
+  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0, !inCanvas && light);
 }
 
 void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn) {
@@ -216,7 +234,7 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   Color c = in->textColor;
   c.a *= it.opacity;
   const float pad = 10.f;
-  DrawText(in->text, it.screen, in->size, in->fontSize, false, false, 0, c, pad);
+  DrawText(in->text, it.screen, in->size, in->fontSize, false, false, 0, c, pad, false);
   if (scene.FocusedInput() == in && info.caretOn) {
     // The caret after the text, or at the left edge of an empty input.
     float textW = 0;
@@ -259,9 +277,9 @@ void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
   if (auto* b = dynamic_cast<const Button*>(it.component)) size = b->size;
   if (auto* t = dynamic_cast<const TapArea*>(it.component)) size = t->size;
   Placed p = Place(it.screen, size, box_);
-  p.w += 10 * box_.scale;
-  p.h += 10 * box_.scale;
-  if (SDL_Texture* t = Picture("highlight_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it, standIn)) {
+  p.w += 18 * box_.scale;
+  p.h += 18 * box_.scale;
+  if (SDL_Texture* t = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it, standIn)) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     CopyPlaced(r_, t, p);
@@ -370,14 +388,19 @@ void SdlRenderer::Evict() {
       }
     }
   }
-  if (pictures_.size() > 400) {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-      if (frames_ - it->second.used > horizon) {
-        SDL_DestroyTexture(it->second.tex);
-        it = pictures_.erase(it);
-      } else {
-        ++it;
-      }
+  // Pictures: at most 400 of them and 48 MB of pixels (a window resized again and again leaves a
+  // trail of sizes); the least recently drawn go first, never one drawn in this frame.
+  if (pictures_.size() > 400 || pictureBytes_ > kPictureBudget) {
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (auto& [k, t] : pictures_)
+      if (t.used != frames_) byAge.emplace_back(t.used, k);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [used, k] : byAge) {
+      if (pictures_.size() <= 300 && pictureBytes_ <= kPictureBudget * 2 / 3) break;
+      auto it = pictures_.find(k);
+      pictureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+      SDL_DestroyTexture(it->second.tex);
+      pictures_.erase(it);
     }
     for (auto& [name, keys] : picturesByName_)
       std::erase_if(keys, [&](const std::string& k) { return pictures_.count(k) == 0; });

@@ -4,6 +4,7 @@
 // aspect; pictures and text are made at the pixel size they are shown at, so high-DPI output stays
 // sharp. The bottom board layers are drawn once into a texture and reused while they stay the same.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,8 +62,9 @@ class SdlRenderer {
 
   Letterbox ComputeLetterbox() const;
   const Letterbox& LastLetterbox() const { return box_; }
-  uint64_t FramesDrawn() const { return frames_; }
+  uint64_t FramesDrawn() const { return frames_.load(); }
   bool FontsLoaded() const { return fontOk_; }
+  size_t PictureBytes() const { return pictureBytes_; }
 
  private:
   struct Tex {
@@ -79,15 +81,16 @@ class SdlRenderer {
   void DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn);
   void DrawFocus(const DrawItem& it, bool& standIn);
   void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                bool wrap, int align, Color color, float padLeft);
+                bool wrap, int align, Color color, float padLeft, bool outline);
   void Evict();
 
   SDL_Renderer* r_;
   RenderAssets assets_;
   Letterbox box_;
-  uint64_t frames_ = 0;
+  std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
   std::unordered_map<std::string, Tex> pictures_;
+  size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
   std::map<int, TTF_Font*> fonts_;

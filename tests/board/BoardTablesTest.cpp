@@ -208,3 +208,18 @@ TEST(BoardNests, SpotsInTheSeatsCornersAndFinishingOffsets) {
     EXPECT_EQ(offs.size(), 4u) << s;
   }
 }
+
+// Tables read while another file's statics are being set up, before main: they must be ready then.
+namespace {
+const int kEarlySeat1Local50 = GlobalPositions::playerTwoGlobalPosition[50];
+const int kEarlyOrientation12 = GlobalPositions::isRowOrColumn[12];
+const float kEarlyX29 = GlobalPositions::globalPositionsList[29].x;
+const bool kEarlySafe63 = GlobalPositions::IsSafe(63);
+}  // namespace
+
+TEST(BoardTables, ReadyBeforeTheProgramStarts) {
+  EXPECT_EQ(kEarlySeat1Local50, 67);
+  EXPECT_EQ(kEarlyOrientation12, 1);
+  EXPECT_EQ(kEarlyX29, 2.565f);
+  EXPECT_TRUE(kEarlySafe63);
+}

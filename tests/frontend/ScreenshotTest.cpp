@@ -1,6 +1,8 @@
 // Offscreen pictures of the screens, checked for what a player needs to see, with tolerance: the
 // screen is not blank, its text is drawn, the board's corners show the seats' colours after the
 // board turns, and a token is drawn where its node stands.
+// Needs the SDL front end; a build without it has nothing here to run.
+#ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,3 +116,5 @@ TEST_P(MatchColours, CornersAndTokensShowTheSeatsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3));
+
+#endif  // TAV_HAVE_SDL

@@ -1,6 +1,8 @@
 // A session through the real SDL event queue: mouse clicks on the main menu, the selection screen,
-// the person's dice, an offered token and a die button move that token; keys roll, move the
-// keyboard focus and tap; Escape is the back key.
+// the person's dice and an offered token move that token; keys roll, move the keyboard focus and
+// tap; Escape is the back key.
+// Needs the SDL front end; a build without it has nothing here to run.
+#ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -124,3 +126,5 @@ TEST_F(Session, KeysRollMoveTheFocusAndTapAndEscapeIsTheBackKey) {
   app.Platform().loop.Frame(1.0 / 60);
   EXPECT_TRUE(UiManager::instance->askForConfirmation->ActiveInHierarchy());
 }
+
+#endif  // TAV_HAVE_SDL

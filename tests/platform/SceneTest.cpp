@@ -179,10 +179,12 @@ TEST_F(SceneFixture, DestroyDetachesAtOnceFreesAtSettleAndSilencesEverything) {
   int ticks = 0, calls = 0, completions = 0;
   platform.loop.Start(p, Forever(ticks));
   platform.loop.Delay(0.5, [&] { ++calls; }, p);
+  platform.loop.Delay(0.5, [&] { ++calls; }, child);  // owned by the node rather than a component
+  platform.loop.Start(victim, Forever(ticks));
   platform.loop.TweenTo(victim, TweenKind::LocalPosition, {3, 3, 0}, 1.0, Ease::Linear,
                         [&] { ++completions; });
   platform.loop.TweenTo(child, TweenKind::Scale, {2, 2, 2}, 1.0, Ease::Linear, [&] { ++completions; });
-  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(ticks, 2);
   journal.clear();
 
   // Probe whether the node's memory is still there by watching a component destructor.
@@ -209,7 +211,7 @@ TEST_F(SceneFixture, DestroyDetachesAtOnceFreesAtSettleAndSilencesEverything) {
   platform.loop.Delay(0.05, [] {});
   platform.loop.Advance(2.0);
   EXPECT_TRUE(freed);
-  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(ticks, 2);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(completions, 0);
   scene.Destroy(nullptr);  // destroying nothing is harmless

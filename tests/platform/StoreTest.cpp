@@ -147,6 +147,17 @@ TEST_F(StoreFixture, DamagedFileThatCannotBeSetAsideIsReportedSo) {
   EXPECT_NE(sink.Lines()[0].text.find("could not be kept aside"), std::string::npos) << sink.Lines()[0].text;
 }
 
+TEST_F(StoreFixture, ADirectoryGivenAsTheFileIsLeftAlone) {
+  fs::create_directories(file + "/keep");
+  SettingsStore store(file, &log);
+  store.SetInt("Music", 0);
+  EXPECT_EQ(store.GetInt("Music", 1), 0);  // in memory
+  EXPECT_FALSE(store.LastWriteOk());
+  EXPECT_TRUE(fs::is_directory(file + "/keep"));
+  EXPECT_FALSE(fs::exists(file + ".corrupt"));
+  EXPECT_EQ(Errors(), 1);
+}
+
 TEST_F(StoreFixture, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
   SettingsStore store(file, &log);
   store.SetInt("Music", 1);

@@ -55,10 +55,11 @@ class Match {
     gm = GamePlayManager::instance;
     setup = BoardSetUP::instance;
     gm->observer = &rec;
-    // Four name inputs with placeholders, as the pass-and-play screen's rows provide them.
+    // Four name inputs with placeholders, as the pass-and-play screen's rows provide them, unless
+    // the scene already has them.
     inputs_ = game.Scene().Root()->AddChild("Test_Name_Inputs");
     inputs_->SetActive(false);  // data only: they must not catch taps meant for the board
-    for (int k = 0; k < 4; ++k) {
+    for (int k = static_cast<int>(setup->playerNameListInPutFilds.size()); k < 4; ++k) {
       tav::Node* n = inputs_->AddChild("Input_" + std::to_string(k));
       auto* input = n->AddComponent<tav::TextInput>();
       n->AddChild("Placeholder")->AddComponent<tav::TextLabel>()->text = "Player " + std::to_string(k + 1);

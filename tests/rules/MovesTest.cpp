@@ -269,8 +269,11 @@ TEST(Moves, TheFirstThreeTokensHomeEarnTenTheFourthEndsThePlay) {
     EXPECT_EQ(m.gm->diceStoreInList, (std::vector<int32_t>{10, 4}));
     EXPECT_FLOAT_EQ(m.Tok(0, 0)->node->localScale.x, 0.25f);
     EXPECT_FLOAT_EQ(PictureOffset(m, 0, 0).x, GlobalPositions::TogetherAdjustmentPosition[0][0].x);
+    EXPECT_NE(m.game.Ctx().boardParent->FindChild("Fork_Partical"), nullptr) << "the celebration plays";
     m.Settle();
     EXPECT_EQ(m.Local(0, 1), 70) << "the 10 is played first";
+    m.game.Advance(3);
+    EXPECT_EQ(m.game.Ctx().boardParent->FindChild("Fork_Partical"), nullptr) << "and is removed once played";
   }
   {
     Match m;
@@ -296,4 +299,29 @@ TEST(Moves, AnOpponentOnASafeSquareBarsLandingButNotPassing) {
   EXPECT_TRUE(m.rec.Has("move 0 0 1 5-6"));
   EXPECT_TRUE(m.rec.Has("move 0 0 2 6-8")) << "passing over the safe square is allowed";
   EXPECT_EQ(m.Local(1, 0), 41);
+}
+
+TEST(Moves, AMoveHandedAValueBeyondTheGoalStopsOnTheGoal) {
+  // The developer entry takes any value; the path has 72 squares and nothing is read beyond them.
+  Match m;
+  m.Start(2);
+  m.PlaceSide(0, {68, 71, 71, 71});
+  m.gm->MoveTokenInDiceOptionData(0, 0, 6);
+  m.game.Advance(2);
+  EXPECT_EQ(m.Local(0, 0), 71);
+  EXPECT_TRUE(m.Side(0)->isWin);
+}
+
+TEST(Walls, AForcedWallBreakMayBringAThirdOwnTokenOntoAHomeLaneSquare) {
+  Match m;
+  m.Start(2);
+  m.PlaceSide(0, {60, 60, 66, 66});  // a wall on square 60 and a pair on home-lane square 70
+  ASSERT_EQ(m.gm->NotWallToken, (std::vector<int32_t>{70}));
+  ASSERT_TRUE(m.Roll(6, 6));
+  m.Settle();
+  EXPECT_EQ(m.Local(0, 0), 66) << "the pair limit does not apply to the forced break";
+  EXPECT_EQ(m.Local(0, 1), 60);
+  EXPECT_EQ(m.gm->NotWallToken, (std::vector<int32_t>{70}));
+  EXPECT_TRUE(m.gm->wallPositionList.empty());
+  EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);
 }

@@ -83,6 +83,7 @@ TEST(Setup, SeatPlansColoursBoardTurnsAndNames) {
 
 TEST(Setup, MissingNameInputsCountAsEmpty) {
   Match m;
+  SetPlaceholders(m, {"Player 1"});
   m.setup->playerNameListInPutFilds.resize(1);
   m.Start(4);
   EXPECT_EQ(m.Side(0)->playerName, "Player 1");
@@ -103,4 +104,24 @@ TEST(Setup, EveryAppStartsWithTwoSidesAndHiddenTiles) {
   EXPECT_EQ(tiles->Child(4)->GetComponent<tav::Sprite>()->picture, "tile_column");
   EXPECT_EQ(tiles->Child(0)->GetComponent<tav::Sprite>()->picture, "tile_row");
   EXPECT_EQ(tiles->Child(29)->localPosition.x, GlobalPositions::globalPositionsList[29].x);
+}
+
+TEST(Setup, PlayerCheckLaysOneTileEveryFifthOfASecond) {
+  Match m;
+  auto tilesUnderRoot = [&] {
+    int n = 0;
+    for (auto& c : m.game.Scene().Root()->Children()) n += c->name.rfind("Tile_", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  m.game.Loop().Start(m.setup, m.setup->PlayerCheck({4, 29, 99}));
+  EXPECT_EQ(tilesUnderRoot(), 1);
+  m.game.Advance(0.19);
+  EXPECT_EQ(tilesUnderRoot(), 1);
+  m.game.Advance(0.02);
+  EXPECT_EQ(tilesUnderRoot(), 2);
+  m.game.Advance(0.4);
+  EXPECT_EQ(tilesUnderRoot(), 3);
+  tav::Node* last = m.game.Scene().Root()->Children().back().get();
+  EXPECT_EQ(last->GetComponent<tav::Sprite>()->picture, "tile_column");  // square 99 lies in a column
+  EXPECT_FLOAT_EQ(last->localPosition.y, GlobalPositions::globalPositionsList[99].y);
 }

@@ -87,6 +87,7 @@ TEST(TurnCycle, TwoSideMatchEndsWhenTheFirstSideFinishes) {
   EXPECT_TRUE(m.game.log.Contains("GAME _ OUVER"));
   EXPECT_EQ(m.gm->winnerPlayerIndex, (std::vector<int32_t>{0}));
   EXPECT_EQ(m.rec.endOrder, (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(UiManager::instance->winnerPanel->ActiveSelf()) << "the winner board has the finishing order";
   EXPECT_TRUE(m.Profile(0)->FindChild("Win_Image")->ActiveSelf());
   EXPECT_FALSE(m.DiceTappable(0));
   EXPECT_FALSE(m.DiceTappable(1));
@@ -113,12 +114,16 @@ TEST(TurnCycle, AFinishedSideNeverRollsAgainAndIsSkipped) {
   m.Settle();
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 1) << "side 0 has finished and is passed over";
   EXPECT_EQ(m.game.log.Count("WIN_TURN_CALL"), 2);
+  // Passed on at the setup (-1 to 0), 0 to 1, 1 to 2 and again 0 to 1; the wrap from 2 to 0 is silent.
+  EXPECT_EQ(m.game.log.Count("TURN CHEANG"), 4);
   EXPECT_EQ(m.gm->winnerPlayerIndex, (std::vector<int32_t>{0}));
 }
 
 TEST(TurnCycle, TheComputerRollsOneSecondAfterItsTurnBeginsAndThePersonWaits) {
   Match m;
+  m.game.platform->Settings().SetInt("Vibrate", 1);
   m.Start(2, PlayerModeSelection::cpu);
+  const int vibrationsAtStart = m.game.Device().vibrations;
   m.game.platform->random.Force({1, 2, 1, 2});
   ASSERT_TRUE(m.game.Tap(m.Dices(0)));
   m.game.Advance(1.2);
@@ -134,6 +139,7 @@ TEST(TurnCycle, TheComputerRollsOneSecondAfterItsTurnBeginsAndThePersonWaits) {
   m.game.Advance(60);
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);
   EXPECT_EQ(m.rec.rolls, 2) << "the person's side waits for a tap";
+  EXPECT_EQ(m.game.Device().vibrations, vibrationsAtStart + 1) << "only the person's turns vibrate";
   EXPECT_TRUE(m.DiceTappable(0));
   EXPECT_TRUE(m.Profile(0)->FindChild("Arrow_Turn_Indicator")->ActiveSelf());
 }
@@ -142,6 +148,8 @@ TEST(TurnCycle, LeavingMidMoveStopsEverythingAndTheNextMatchStartsClean) {
   Match m;
   m.Start(2);
   m.PlaceSide(0, {10, 71, 71, 71});
+  m.PlaceSide(1, {60, 60, -1, -1});  // a wall of side 1 on square 26
+  ASSERT_TRUE(m.gm->tilesWallHighLighter->Child(26)->ActiveSelf());
   ASSERT_TRUE(m.Roll(6, 4));
   m.game.Advance(1.2);
   ASSERT_TRUE(m.gm->choiceDiceInMove->ActiveSelf());
@@ -157,6 +165,8 @@ TEST(TurnCycle, LeavingMidMoveStopsEverythingAndTheNextMatchStartsClean) {
   for (tav::Node* side : m.gm->allPlayer) EXPECT_FALSE(side->ActiveSelf());
   for (tav::Node* parent : m.setup->playerTokenParentTransform) EXPECT_EQ(parent->ChildCount(), 0);
   EXPECT_FALSE(m.gm->choiceDiceInMove->ActiveSelf());
+  EXPECT_FALSE(m.gm->tilesWallHighLighter->Child(26)->ActiveSelf());
+  EXPECT_TRUE(m.gm->wallPositionList.empty());
   const int turns = m.game.log.Count("TURN CHEANG");
   m.game.Advance(10);
   EXPECT_EQ(m.game.log.Count("TURN CHEANG"), turns) << "nothing of the old match runs on";
@@ -181,4 +191,26 @@ TEST(TurnCycle, LeavingCancelsAPendingComputerRoll) {
   m.gm->GameReset();
   m.game.Advance(5);
   EXPECT_EQ(m.rec.rolls, 1);
+}
+
+TEST(TurnCycle, TheTestEntryRollsPresetValuesAndPassAndPlayVibratesEveryTurn) {
+  Match m;
+  m.game.platform->Settings().SetInt("Vibrate", 1);
+  m.Start(3);
+  const int vibrations = m.game.Device().vibrations;
+  m.gm->diceStoreInList = {6};
+  m.gm->DiceOne(4);
+  m.gm->DiceTwo(4);
+  EXPECT_TRUE(m.gm->diceStoreInList.empty());
+  m.gm->GameStart();
+  EXPECT_FALSE(m.DiceTappable(0));
+  EXPECT_TRUE(m.rec.Has("roll 0 4,4"));
+  m.Settle();
+  EXPECT_TRUE(m.game.log.Contains("TURN AGAIN"));
+  EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);
+  EXPECT_EQ(m.game.Device().vibrations, vibrations + 1);
+  m.game.platform->Settings().SetInt("Vibrate", 0);
+  ASSERT_TRUE(m.Roll(1, 2));
+  m.Settle();
+  EXPECT_EQ(m.game.Device().vibrations, vibrations + 1);
 }

@@ -149,7 +149,6 @@ TEST_F(RemoteConfig, OfflineStartUsesTheCacheAndFetchesOnceWhenTheNetworkReturns
 }
 
 TEST_F(RemoteConfig, ACheckThatEndedWithAnotherReasonIsNotRepeated) {
-  unsetenv("TAVOLANI_REMOTE_CONFIG_URL");
   struct Case {
     std::string url;
     const char* status;
@@ -206,9 +205,27 @@ TEST_F(RemoteConfig, TheMainLoopGoesOnWhileTheServerIsSilent) {
   ASSERT_TRUE(WaitFor(*g, [&] { return server.Requests() == 1; }));
   for (int i = 0; i < 10; ++i) g->Frame();
   EXPECT_FALSE(g->log.Contains("FetchComplete called"));
+  // A loop asleep in the desktop's input wait is woken by the posted completion.
+  std::atomic<int> wakes{0};
+  g->Loop().SetWakeHook([&] { ++wakes; });
   server.Release();
   ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  g->Loop().SetWakeHook({});
+  EXPECT_GE(wakes.load(), 1);
   EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
+}
+
+TEST_F(RemoteConfig, AnAppClosedDuringAFetchEndsCleanly) {
+  server.Serve(Config("2", "1", "https://play.example/game"), 200, /*hold=*/true);
+  for (int i = 0; i < 2; ++i) {
+    auto g = MakeGame(GameSetup(server.Url(), true));
+    ASSERT_TRUE(WaitFor(*g, [&] { return server.Requests() == i + 1; }));
+    g.reset();  // the transfer is aborted and the worker joined; nothing runs afterwards
+    PluginWrapper::ClearInternetStatusChanged();
+  }
+  auto g = MakeGame(GameSetup("", false));
+  g->Frame();
+  EXPECT_FALSE(g->log.Contains("FetchComplete called"));
 }
 
 TEST_F(RemoteConfig, PushTokenIsKeptAndNeverLogged) {
@@ -243,4 +260,49 @@ TEST(VersionNumbers, InstalledWithTheLocaleRemoteCultureIndependent) {
   EXPECT_FALSE(ParseInvariantNumber(""));
   EXPECT_FALSE(ParseInvariantNumber("2.0.1"));
   EXPECT_FALSE(ParseInvariantNumber("1,5x"));
+}
+
+TEST_F(RemoteConfig, ClientThrottlesRepeatedFetchesAndAbortsOnStop) {
+  using namespace tav::net;
+  server.Serve(R"({"k":"v"})");
+  RemoteConfigOptions options;
+  options.endpoint = server.Url();
+  options.limits.timeoutSeconds = 30;
+  RemoteConfigClient client(options);
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<TaskOutcome> outcomes;
+  auto record = [&](TaskOutcome o) {
+    std::lock_guard lock(m);
+    outcomes.push_back(o);
+    cv.notify_all();
+  };
+  auto waitFor = [&](size_t n) {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(10), [&] { return outcomes.size() >= n; });
+  };
+  client.Fetch(0, record);
+  client.Fetch(0, record);
+  ASSERT_TRUE(waitFor(2));
+  EXPECT_EQ(outcomes[0], TaskOutcome::Completed);
+  EXPECT_EQ(outcomes[1], TaskOutcome::Faulted);
+  EXPECT_EQ(client.Info().lastFetchFailureReason, FetchFailureReason::Throttled);
+  EXPECT_GT(client.Info().throttledEndTime, std::chrono::system_clock::now());
+  EXPECT_EQ(server.Requests(), 1);
+  // Values fetched take effect only once activated.
+  EXPECT_EQ(client.GetString("k"), "");
+  EXPECT_TRUE(client.Activate());
+  EXPECT_EQ(client.GetString("k"), "v");
+
+  // A transfer in flight is aborted by Stop, not waited for.
+  RemoteConfigClient slow(options);
+  server.Serve(R"({"k":"w"})", 200, /*hold=*/true);
+  slow.Fetch(0, record);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.Requests() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server.Requests(), 2);
+  slow.Stop();
+  ASSERT_TRUE(waitFor(3));
+  EXPECT_EQ(outcomes[2], TaskOutcome::Cancelled);
 }

@@ -2,6 +2,7 @@
 // for what a worker thread posts back to the main loop (bounded, never a measure of speed).
 #pragma once
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ inline std::unique_ptr<HeadlessGame> MakeGame(const GameSetup& s) {
   o.start = false;
   o.settingsPath = s.settingsPath;
   auto g = std::make_unique<HeadlessGame>(o);
+  if (s.remoteConfigUrl.empty()) unsetenv("TAVOLANI_REMOTE_CONFIG_URL");  // "none" means none here
   g->platform->remoteConfigUrl = s.remoteConfigUrl;
   g->AppServices().reachability =
       s.online ? tav::NetworkReachability::ReachableViaLocalAreaNetwork : tav::NetworkReachability::NotReachable;

@@ -1,5 +1,8 @@
 // The back key by what is on screen, and the navigation around it: clicks, panels, resets.
+#include <functional>
+
 #include "ShellFixture.h"
+#include "platform/Ease.h"
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -205,4 +208,111 @@ TEST(Navigation, BoardMessagesClearTwoSecondsAfterTheFirstOne) {
   EXPECT_EQ(text, "second");
   g.Advance(0.6);
   EXPECT_EQ(text, "");
+}
+
+// Clicks per operation, tapping through the app: a doubled or missing click shows here.
+TEST(Navigation, EveryOperationPlaysItsClicks) {
+  ShellGame g;
+  auto back = [&] {
+    g.Back();
+    g.Advance(0.5);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int clicks;
+  } steps[] = {
+      {"versus-computer screen", [&] { g.TapUi("Main_Menu/Computer_Button"); }, 2},
+      {"four sides", [&] { g.TapUi("Computer_Selection/BG/Four_Button"); }, 1},
+      {"two sides", [&] { g.TapUi("Computer_Selection/BG/Two_Button"); }, 1},
+      {"colour", [&] { g.TapUi("Computer_Selection/BG/Color_2"); }, 1},
+      {"start against the computer", [&] { g.TapUi("Computer_Selection/BG/Start_Button"); }, 1},
+      {"match settings strip", [&] { g.TapMatch("Game_Play_Canvas/SettingButton"); }, 1},
+      {"strip sound", [&] { g.TapMatch("Game_Play_Canvas/Setting_Game_Play/Music"); }, 1},
+      {"strip vibration", [&] { g.TapMatch("Game_Play_Canvas/Setting_Game_Play/Vibration"); }, 1},
+      {"strip close", [&] { g.TapMatch("Game_Play_Canvas/Setting_Game_Play/Cencel"); }, 1},
+      {"leave confirmation", [&] { g.TapMatch("Game_Play_Canvas/Back_Button"); }, 1},
+      {"keep playing", [&] { g.TapUi("Leave_Panel/BG/No_Button"); }, 1},
+      {"leave confirmation again", [&] { g.TapMatch("Game_Play_Canvas/Back_Button"); }, 1},
+      {"leave", [&] { g.TapUi("Leave_Panel/BG/Yes_Button"); }, 1},
+      {"pass-and-play screen", [&] { g.TapUi("Main_Menu/Local_Button"); }, 1},
+      {"three people", [&] { g.TapUi("Local_Selection/BG/Three_Button"); }, 1},
+      {"four people", [&] { g.TapUi("Local_Selection/BG/Four_Button"); }, 1},
+      {"two people", [&] { g.TapUi("Local_Selection/BG/Two_Button"); }, 1},
+      {"start pass-and-play", [&] { g.TapUi("Local_Selection/BG/Start_Button"); }, 1},
+      {"winner board", [&] { g.Manager().SetWinnerPlayer({0}); }, 1},
+      {"home", [&] { g.TapUi("Winner_Panel/Home_Button"); }, 1},
+      {"rules", [&] { g.TapUi("Main_Menu/Rules_Button"); }, 1},
+      {"rules close", [&] { g.TapUi("Rules_Panel/BG/Close_Button"); }, 1},
+      {"settings panel", [&] { g.TapUi("Main_Menu/Setting"); }, 1},
+      {"panel sound", [&] { g.TapUi("Setting_Panel/Music"); }, 1},
+      {"panel vibration", [&] { g.TapUi("Setting_Panel/Vibration"); }, 1},
+      {"panel close", [&] { g.TapUi("Setting_Panel/Cancel_Setting"); }, 0},
+      {"back key: quit confirmation", back, 2},
+      {"stay", [&] { g.TapUi("Quit_Panel/BG/No_Button"); }, 1},
+      {"versus-computer screen again", [&] { g.TapUi("Main_Menu/Computer_Button"); }, 2},
+      {"its back button", [&] { g.TapUi("Computer_Selection/BG/Back_Button"); }, 1},
+      {"pass-and-play screen again", [&] { g.TapUi("Main_Menu/Local_Button"); }, 1},
+      {"its back button", [&] { g.TapUi("Local_Selection/BG/Back_Button"); }, 1},
+      {"back key: quit confirmation again", back, 2},
+      {"quit", [&] { g.TapUi("Quit_Panel/BG/Yes_Button"); }, 1},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    const int before = g.Clicks();
+    s.act();
+    EXPECT_EQ(g.Clicks() - before, s.clicks);
+  }
+  EXPECT_TRUE(g.AppServices().quitRequested);
+}
+
+// Bodies grow with the spring ease in 0.4 s; the toggles slide with the out-bounce ease, 0.3 s out
+// and (on the menu's panel) 0.2 s back. Each case is looked at half-way and at its end.
+TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
+  ShellGame g;
+  using tav::Ease;
+  auto tap = [&](tav::Node* n) { ASSERT_TRUE(g.Tap(n)); };
+  auto scale = [&](const char* path) { return [&g, path] { return g.Ui(path)->localScale.x; }; };
+  auto x = [](tav::Node* n) { return [n] { return n->localPosition.x; }; };
+  tav::Node* panelMusic = g.Ui("Setting_Panel/Music");
+  tav::Node* stripMusic = g.Manager().setting_game_play->FindChild("Music");
+  tav::Node* stripVibration = g.Manager().setting_game_play->FindChild("Vibration");
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::function<float()> value;
+    Ease ease;
+    double half;
+    float from, to;
+  } cases[] = {
+      {"versus-computer screen", [&] { tap(g.Ui("Main_Menu/Computer_Button")); },
+       scale("Computer_Selection/BG"), Ease::Spring, 0.2, 0, 1},
+      {"pass-and-play screen", [&] { g.Back(); tap(g.Ui("Main_Menu/Local_Button")); },
+       scale("Local_Selection/BG"), Ease::Spring, 0.2, 0, 1},
+      {"rules panel", [&] { g.Back(); tap(g.Ui("Main_Menu/Rules_Button")); }, scale("Rules_Panel/BG"),
+       Ease::Spring, 0.2, 0, 1},
+      {"quit confirmation", [&] { g.Back(); g.Back(); }, scale("Quit_Panel/BG"), Ease::Spring, 0.2, 0, 1},
+      {"settings panel opening", [&] { g.Back(); tap(g.Ui("Main_Menu/Setting")); }, x(panelMusic), Ease::OutBounce,
+       0.15, 0, 120},
+      {"settings panel closing", [&] { tap(g.Ui("Setting_Panel/Cancel_Setting")); }, x(panelMusic), Ease::OutBounce,
+       0.1, 120, 0},
+      {"strip opening: sound", [&] { g.StartLocalMatch(); tap(g.Match("Game_Play_Canvas/SettingButton")); },
+       x(stripMusic), Ease::OutBounce, 0.15, -40, -145},
+      {"strip closing", [&] { tap(g.Match("Game_Play_Canvas/Setting_Game_Play/Cencel")); }, x(stripMusic),
+       Ease::OutBounce, 0.15, -145, -40},
+      {"strip opening: vibration", [&] { tap(g.Match("Game_Play_Canvas/SettingButton")); }, x(stripVibration),
+       Ease::OutBounce, 0.15, -40, -90},
+      {"leave confirmation", [&] { tap(g.Match("Game_Play_Canvas/Back_Button")); }, scale("Leave_Panel/BG"),
+       Ease::Spring, 0.2, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    g.Advance(c.half);
+    EXPECT_NEAR(c.value(), c.from + (c.to - c.from) * tav::Evaluate(c.ease, 0.5f), 1e-3);
+    g.Advance(c.half);
+    EXPECT_NEAR(c.value(), c.to, 1e-4);
+    g.Advance(0.5);
+  }
+  EXPECT_FLOAT_EQ(stripMusic->localPosition.y, -68.f);
 }

@@ -21,6 +21,9 @@ float NameTurn(int seat) {
 
 TEST(MatchFlow, ThreeThenTwoPeopleNameTheMatchFromRowsOneAndThree) {
   ShellGame g;
+  // Opened twice: the labels end half a turn round, not a full turn back to upright.
+  g.TapUi("Main_Menu/Local_Button");
+  g.Back();
   g.TapUi("Main_Menu/Local_Button");
   g.TapUi("Local_Selection/BG/Three_Button");
   g.Type("TWO", "Bob");

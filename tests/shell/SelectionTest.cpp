@@ -25,6 +25,7 @@ TEST(Selection, ComputerFourThenTwoSidesStartsATwoSideMatch) {
   EXPECT_TRUE(g.MatchShown());
   EXPECT_FALSE(g.UiShown("Computer_Selection"));
   EXPECT_FALSE(g.UiShown("Main_Menu"));
+  EXPECT_FLOAT_EQ(g.Ui("Computer_Selection/BG")->localScale.x, 0.f);  // grown again at the next opening
 }
 
 TEST(Selection, StartBeforeAnyCountButtonIsATwoSideMatchOnBothScreens) {

@@ -83,6 +83,7 @@ TEST(Settings, MutingInTheMatchStripMutesEverythingAndSurvivesARestart) {
     ASSERT_TRUE(strip->ActiveSelf());
     EXPECT_FLOAT_EQ(strip->FindChild("Music")->localPosition.x, -145.f);
     ASSERT_TRUE(g.Tap(strip->FindChild("Music")));
+    EXPECT_TRUE(g.log.Contains("Music"));
     EXPECT_TRUE(g.log.Contains("Music if"));
     EXPECT_FLOAT_EQ(g.Audio().volume, 0.f);
     EXPECT_EQ(g.platform->Settings().GetInt("Music", 1), 0);
@@ -134,20 +135,28 @@ TEST(Settings, VibrationToggleDecidesFromThePanelAndKeepsBothSetsEqual) {
   EXPECT_TRUE(Image(g, g.Manager().setting_panel, "Vibration/Button/Off"));
 }
 
-TEST(SoundManager, StartUpGuardMakesOneLiveSoundManagerWhenTheSceneHasNone) {
+TEST(SoundManager, StartUpGuardMakesOneLiveSoundManagerAndBackStackWhenTheSceneHasNone) {
   HeadlessOptions o;
   o.start = false;
   ShellGame g(o);
   g.Scene().Destroy(g.Ctx().soundManager);
+  g.Scene().Destroy(g.Ctx().stackManager);
   g.Scene().CollectGarbage();
   g.app->Start();
-  int live = 0;
-  for (tav::Node* n : g.Scene().FindAllWithTag("sound"))
-    if (n->ActiveInHierarchy()) ++live;
-  EXPECT_EQ(live, 1);
+  for (const char* tag : {"sound", "stack"}) {
+    int live = 0;
+    for (tav::Node* n : g.Scene().FindAllWithTag(tag))
+      if (n->ActiveInHierarchy()) ++live;
+    EXPECT_EQ(live, 1) << tag;
+  }
   ASSERT_NE(SoundsManager::instance, nullptr);
   g.TapUi("Main_Menu/Local_Button");
   EXPECT_EQ(g.Clicks(), 1);
+  // The new back stack holds the screen just opened and takes the back key.
+  g.Back();
+  EXPECT_EQ(g.Clicks(), 2);
+  EXPECT_FALSE(g.UiShown("Local_Selection"));
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
 }
 
 TEST(SoundManager, StopSoundCutsPlaybackAndLaterClipsPlay) {

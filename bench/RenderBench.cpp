@@ -1,0 +1,136 @@
+// Speed of the desktop front end with SDL's software renderer at 480 x 854: one full match frame,
+// start to the first main-menu frame, frames drawn and CPU used while idle, resident memory.
+// Needs the SDL front end; a build without it has nothing here to run.
+#ifdef TAV_HAVE_SDL
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/desktop/DesktopApp.h"
+#include "board/PlayerController.h"
+#include "board/TokenController.h"
+#include "board/GlobalPositions.h"
+#include "platform/Presentation.h"
+#include "rules/GamePlayManager.h"
+
+namespace {
+
+DesktopOptions Options() {
+  DesktopOptions o;
+  o.window.offscreen = o.window.software = o.window.hidden = true;
+  o.audio = false;
+  o.terminalLog = false;
+  return o;
+}
+
+double KilobytesOf(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size()));
+  return 0;
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A busy board: four sides, every token out on the circuit, two walls marked, tokens offered with
+// their rings and values, dice shown.
+void FillBoard(DesktopApp& app) {
+  GamePlayManager* g = GamePlayManager::instance;
+  int square = 3;
+  for (size_t s = 0; s < g->playPlayerOnBoard.size(); ++s) {
+    auto* pc = g->playPlayerOnBoard[s]->GetComponent<PlayerController>();
+    for (size_t t = 0; t < pc->playerTokenList.size(); ++t) {
+      tav::Node* tok = pc->playerTokenList[t];
+      const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(square)];
+      tok->localPosition = {p.x, p.y, 0};
+      tok->Child(0)->localScale = {0.4f, 0.4f, 0};
+      square = (square + 4) % 68;
+    }
+  }
+  for (int k : {5, 40}) g->WallHighlighterOn(k);
+  for (int t = 0; t < 4; ++t) {
+    g->SetDiceValueTextOnToken(0, t, {3, 5});
+    g->TokenEligibleToRoted(0, t);
+  }
+  app.Settle(0.1);
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+  DesktopApp app(Options());
+  if (!app.Ok() || !OpenComputerMatch(app, 4, 1)) {
+    state.SkipWithError("no match screen");
+    return;
+  }
+  FillBoard(app);
+  app.Front().RenderOnly();
+  for (auto _ : state) {
+    app.Platform().loop.Frame(1.0 / 60);  // the rings turn, as in play
+    app.Front().DrawNow();
+  }
+  state.counters["rss_MB"] = KilobytesOf("VmRSS:") / 1024.0;
+  state.counters["peak_rss_MB"] = KilobytesOf("VmHWM:") / 1024.0;
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  bool gl = false;
+  while (std::getline(maps, line)) gl = gl || line.find("libGL") != std::string::npos || line.find("libEGL") != std::string::npos;
+  state.counters["opengl_loaded"] = gl ? 1 : 0;
+}
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StartToFirstMenuFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    DesktopApp app(Options());
+    app.Front().RenderOnly();
+    benchmark::DoNotOptimize(app.Front().FramesDrawn());
+  }
+}
+BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The real loop on the main menu with nothing moving: frames drawn and CPU used between 0.5 s and
+// 2.5 s after it started (a thread watches, then wakes the loop with an event so that it ends).
+void BM_IdleMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    DesktopApp app(Options());
+    app.Settle(5.0);
+    std::atomic<bool> stop{false};
+    app.Front().quitRequested = [&] { return stop.load(); };
+    uint64_t frames = 0;
+    double cpu = 0;
+    std::thread watcher([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const uint64_t f0 = app.Front().FramesDrawn();
+      const double c0 = CpuSeconds();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+      frames = app.Front().FramesDrawn() - f0;
+      cpu = CpuSeconds() - c0;
+      stop = true;
+      SDL_Event e{};
+      e.type = SDL_USEREVENT;
+      SDL_PushEvent(&e);
+    });
+    app.Run();
+    watcher.join();
+    state.counters["frames_while_idle"] = static_cast<double>(frames);
+    state.counters["cpu_percent"] = 100.0 * cpu / 2.0;
+  }
+}
+BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+// main() comes with the other benchmarks of this program (bench/SimBench.cpp).
+
+#endif  // TAV_HAVE_SDL
