@@ -548,14 +548,25 @@ bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
 }  // namespace
 
 Affine Scene::ScreenTransform(const Node* node) const {
-  std::vector<const Node*> chain;
-  for (const Node* n = node; n; n = n->Parent()) chain.push_back(n);
-  std::reverse(chain.begin(), chain.end());
+  // The chain from the root down to the node; scene trees are shallow, so it usually fits here.
+  constexpr size_t kShallow = 32;
+  const Node* shallow[kShallow];
+  std::vector<const Node*> deep;
+  size_t depth = 0;
+  for (const Node* n = node; n; n = n->Parent()) ++depth;
+  const Node** chain = shallow;
+  if (depth > kShallow) {
+    deep.resize(depth);
+    chain = deep.data();
+  }
+  size_t k = depth;
+  for (const Node* n = node; n; n = n->Parent()) chain[--k] = n;
   const Affine view = Affine::Translate(viewOrigin.x, viewOrigin.y) * Affine::Scale(pixelsPerUnit, -pixelsPerUnit);
   Walker w{*this, {}, 0};
   Affine m = view;
   bool inCanvas = false;
-  for (const Node* n : chain) {
+  for (size_t i = 0; i < depth; ++i) {
+    const Node* n = chain[i];
     if (n == root_.get()) {
       m = view * n->LocalTransform();
       continue;

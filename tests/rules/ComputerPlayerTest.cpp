@@ -17,6 +17,10 @@ void ToComputerTurn(Match& m) {
   ASSERT_TRUE(m.Roll(1, 2));
   m.game.Advance(1.2);
   ASSERT_EQ(GamePlayManager::TURN_INDEX, 1);
+  // The computer's dice are shown for its turn, but a person cannot roll them.
+  EXPECT_TRUE(m.Dices(1)->ActiveInHierarchy());
+  EXPECT_FALSE(m.DiceTappable(1));
+  EXPECT_FALSE(m.game.Tap(m.Dices(1)));
   m.game.log.Clear();
   m.rec.events.clear();
 }
