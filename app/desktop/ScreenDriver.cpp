@@ -16,6 +16,12 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
   if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
   if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer"}) ? (app.Settle(1.0), "") : "no computer button";
   if (screen == "local") return app.TapButton(ui->main_Menu, {"local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
+  if (screen == "turn") {
+    // A four-side match just opened, waiting for the first side to roll.
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    app.Settle(0.3);
+    return {};
+  }
   if (screen == "match" || screen == "winner") {
     if (!OpenComputerMatch(app, screen == "match" ? 4 : 2, 0)) return "could not start a match";
     if (screen == "match") {

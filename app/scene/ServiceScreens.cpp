@@ -178,7 +178,8 @@ void BuildServiceScreens(SceneContext& ctx) {
   // The button that opens the online panel, in the menu's top left corner.
   Node* open = Child(ctx.mainMenu, "Online_Panel_Button");
   open->localPosition = {-200, 385, 0};
-  auto* openButton = MakeButton(open, "icon_online", 64, 64);
+  auto* openButton = MakeButton(open, "button_round", 64, 64);
+  Picture(Child(open, "Icon"), "icon_online", 38, 38);
   if (ui) openButton->AddPersistentListener([ui] { ui->OnlinePanelOnOff(true); });
 
   Node* panel = BuildOnlinePanel(ctx.uiCanvas, ui ? ui->onlinePanel : nullptr, ui);
