@@ -177,7 +177,7 @@ Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
     label->size = {60, 50};
     label->fontSize = 30;
     label->bold = true;
-    label->color = {0.1f, 0.1f, 0.12f, 1};
+    label->color = {1, 1, 1, 1};  // white reads best on the blue button
     (i == 0 ? option->diceOneText : option->diceTwoText) = label;
   }
   panelNode->SetActive(false);
