@@ -20,7 +20,9 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
   ctx.mainMenu = menu;
   // Not a tap blocker: nothing lies below the menu while it shows (the match screen is hidden).
   Picture(menu, "Background", "menu_background", {480, 854});
-  Picture(menu, "Logo", "logo", {360, 170}, {0, 265});
+  // The name stands above the logo, clear of the consent card that may cover the logo.
+  Label(menu, "Title", "Tavolani", 44, {300, 56}, {0, 372}, kGold, true);
+  Picture(menu, "Logo", "logo", {320, 150}, {0, 262});
   Label(menu, "Tagline", "Four tokens each. Two dice. One way home.", 18, {440, 30}, {0, 160}, kPaper);
 
   ButtonNode(menu, "Computer_Button", "button_green", {320, 68}, {0, 75}, "Play vs Computer",

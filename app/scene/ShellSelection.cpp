@@ -15,7 +15,8 @@ Node* ScreenBody(Node* screen, const char* title) {
   Node* bg = Picture(screen, "BG", "menu_background", {480, 854}, {}, true);
   bg->localScale = {0, 0, 0};
   Picture(bg, "Card", "panel_dark", {440, 660}, {0, -15});
-  Label(bg, "Title", title, 32, {320, 48}, {0, 365}, kGold, true);
+  // Small enough that the longest title stays clear of the back button at its left.
+  Label(bg, "Title", title, 29, {300, 48}, {0, 365}, kGold, true);
   return bg;
 }
 
@@ -40,7 +41,7 @@ void BuildComputerScreen(SceneContext& ctx, ComputerMode* c) {
     Picture(bg, "Color_HighLighter_" + n, "highlight_frame", {102, 102}, {x, 10})->SetActive(k == 0);
     Picture(bg, "Color_Selecter_" + n, "select_mark", {34, 34}, {x + 28, -18})->SetActive(k == 0);
   }
-  Label(bg, "Hint", "You play the first seat; the computer plays the others.", 17, {400, 50},
+  Label(bg, "Hint", "You play the first seat;\nthe computer plays the others.", 17, {400, 50},
         {0, -90}, kPaper, false, true);
   ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -215}, "Start", [c] { c->StartGame(); }, 28);
 }
