@@ -85,16 +85,18 @@ Node* BuildSide(Node* parent, int seat, const std::string& name) {
   label->size = {118, 34};
   label->fontSize = 20;
   // The turn cue stands on the open side of the plate, away from the board, pointing at the name;
-  // a gold frame round the plate travels with it. The arrow is turned to aim, so the frame is
-  // placed in the arrow's own (turned) axes and turned back.
+  // a gold frame round the plate travels with it. It leans towards the middle of the screen to
+  // keep clear of the corner buttons above the upper plates. The arrow is turned to aim, so the
+  // frame is placed in the arrow's own (turned) axes and turned back.
   constexpr float kArrowGap = 50.f, kArrowSize = 46.f;
+  const float arrowX = left ? 28.f : -28.f;
   Node* arrow = profile->AddChild("Arrow_Turn_Indicator");
-  arrow->localPosition = {0, lower ? -kArrowGap : kArrowGap, 0};
+  arrow->localPosition = {arrowX, lower ? -kArrowGap : kArrowGap, 0};
   arrow->localTurn = lower ? 90.f : -90.f;
   arrow->AddComponent<tav::Sprite>()->picture = "turn_arrow";
   arrow->GetComponent<tav::Sprite>()->size = {kArrowSize, kArrowSize};
   Node* glow = arrow->AddChild("Turn_Frame");
-  glow->localPosition = {kArrowGap, 0, 0};
+  glow->localPosition = {kArrowGap, lower ? arrowX : -arrowX, 0};
   glow->localTurn = -arrow->localTurn;
   glow->AddComponent<tav::Sprite>()->picture = "highlight_frame";
   glow->GetComponent<tav::Sprite>()->size = {146, 54};
