@@ -46,7 +46,8 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
                           {"Share", "icon_share", "Share", 0, [ui] { ui->ShareApp(); }},
                           {"Setting", "icon_gear", "Settings", 120, [ui] { ui->Setting(); }}};
   for (const Small& s : smalls) {
-    Node* b = IconButton(menu, s.name, s.icon, 76, {s.x, -315}, s.onClick);
+    // High enough that the captions stay clear of the banner strip along the bottom edge.
+    Node* b = IconButton(menu, s.name, s.icon, 76, {s.x, -298}, s.onClick);
     Label(b, "Caption", s.caption, 17, {110, 24}, {0, -54}, kPaper);
   }
 }
