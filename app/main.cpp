@@ -15,7 +15,7 @@ static void PrintHelp() {
             << "  simulate      play whole matches headless: --matches N --sides 2|3|4 --mode cpu|local\n"
             << "                --seed S [--check] [--trace FILE]\n"
             << "  screenshot    render a screen offscreen: --out F.png --screen\n"
-            << "                menu|computer|local|match|winner|settings|rules\n"
+            << "                menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n"
             << "  dev-grid      the board grid generator (a developers' layout aid)\n\n"
             << "options:\n"
             << "  --help, --version\n"

@@ -424,16 +424,19 @@ void PaintCrown(Raster& r) {
 }
 
 void PaintArrow(Raster& r) {
-  // Points to the right (+x); a builder turns the node to aim it.
+  // Points to the right (+x); a builder turns the node to aim it. A white rim round a dark edge
+  // keeps the gold body clear on the dark screen and on the light board alike.
   const float w = static_cast<float>(r.W()), h = static_cast<float>(r.H());
-  const float m = 0.08f * std::min(w, h);
-  const std::vector<P2> v = {{m, h * 0.34f},       {w * 0.52f, h * 0.34f}, {w * 0.52f, m},
-                             {w - m, h * 0.5f},    {w * 0.52f, h - m},     {w * 0.52f, h * 0.66f},
-                             {m, h * 0.66f}};
-  Shadowed(r, [&](P2 p) { return SdPolygon(p, v); }, m * 0.4f, m * 0.6f, 0.4f);
-  r.Fill([&](P2 p) { return SdPolygon(p, v); }, Rgb(0x8A5A00));
-  r.Fill([&](P2 p) { return SdPolygon(p, v) + m * 0.45f; },
-         [&](P2 p) { return Mix(Rgb(0xFFF1A8), kGold, std::clamp(p.y / h, 0.f, 1.f)); });
+  const float m = 0.12f * std::min(w, h);
+  const std::vector<P2> v = {{m, h * 0.36f},       {w * 0.5f, h * 0.36f}, {w * 0.5f, m},
+                             {w - m, h * 0.5f},    {w * 0.5f, h - m},     {w * 0.5f, h * 0.64f},
+                             {m, h * 0.64f}};
+  auto shape = [&](P2 p) { return SdPolygon(p, v); };
+  Shadowed(r, [&](P2 p) { return shape(p) - m * 0.7f; }, m * 0.3f, m * 0.5f, 0.45f);
+  r.Fill([&](P2 p) { return shape(p) - m * 0.7f; }, kWhite);
+  r.Fill([&](P2 p) { return shape(p) - m * 0.25f; }, Rgb(0x5A3A00));
+  r.Fill([&](P2 p) { return shape(p) + m * 0.15f; },
+         [&](P2 p) { return Mix(Rgb(0xFFF3B0), Rgb(0xFFB300), std::clamp(p.y / h, 0.f, 1.f)); });
 }
 
 void PaintSwatch(Raster& r, Color c) {

@@ -127,7 +127,7 @@ int RunScreenshot(const CommandLine& cl) {
   const std::string out = Option(cl, "--out");
   const std::string screen = Option(cl, "--screen", "menu");
   if (out.empty()) {
-    std::cerr << "usage: tavolani screenshot --out F.png --screen menu|computer|local|match|winner|settings|rules\n";
+    std::cerr << "usage: tavolani screenshot --out F.png --screen menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n";
     return 2;
   }
   if (screen == "pictures") return PictureSheet(out);

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/desktop/DesktopApp.h"
+#include "board/TokenController.h"
+#include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -16,6 +18,36 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
   if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
   if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer"}) ? (app.Settle(1.0), "") : "no computer button";
   if (screen == "local") return app.TapButton(ui->main_Menu, {"local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
+  if (screen == "turn" || screen == "leave" || screen == "strip") {
+    // A four-side match just opened, waiting for the first side to roll; then, for the others, the
+    // leave confirmation or the settings strip opened over it.
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    app.Settle(0.3);
+    if (screen == "turn") return {};
+    if (!app.TapButton(ui->gamePlay, {screen == "leave" ? "back_button" : "settingbutton"})) return "no such button";
+    app.Settle(1.0);
+    return {};
+  }
+  if (screen == "choice") {
+    // The die-choice panel: play on until the person has tokens to choose from, then tap them in
+    // turn until one offers both dice.
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      PlayUntilChoice(app);
+      GamePlayManager* g = GamePlayManager::instance;
+      for (int t = 0; t < 4 && g; ++t) {
+        TokenController* tc = g->Token(0, t);
+        tav::Node* tok = tc ? tc->node : nullptr;
+        auto* tap = tok ? tok->GetComponent<tav::TapArea>() : nullptr;
+        if (!tc || !tc->isEligibleToRoted || !tap || !tap->enabled) continue;
+        app.Scene().Tap(tok);
+        app.Settle(0.3);
+        if (g->choiceDiceInMove && g->choiceDiceInMove->ActiveInHierarchy()) return {};
+        break;
+      }
+    }
+    return "no die choice came up";
+  }
   if (screen == "match" || screen == "winner") {
     if (!OpenComputerMatch(app, screen == "match" ? 4 : 2, 0)) return "could not start a match";
     if (screen == "match") {

@@ -73,31 +73,45 @@ Node* BuildSide(Node* parent, int seat, const std::string& name) {
   auto* pc = side->AddComponent<PlayerController>();
 
   Node* profile = side->AddChild("Profile");
-  profile->localPosition = {left ? -0.45f : 0.45f, 0, 0};
+  profile->localPosition = {left ? -0.5f : 0.5f, 0, 0};
   auto* canvas = profile->AddComponent<tav::Canvas>();
   canvas->screenSpace = false;
   canvas->pixelsPerUnit = kPixelsPerUnit;
   profile->AddComponent<tav::Sprite>()->picture = "profile";
-  profile->GetComponent<tav::Sprite>()->size = {150, 44};
+  // Narrow enough to leave the dice beside it clear.
+  profile->GetComponent<tav::Sprite>()->size = {138, 44};
   Node* text = profile->AddChild("Text");
   auto* label = text->AddComponent<tav::TextLabel>();
-  label->size = {120, 34};
+  label->size = {118, 34};
   label->fontSize = 20;
+  // The turn cue stands on the open side of the plate, away from the board, pointing at the name;
+  // a gold frame round the plate travels with it. It leans towards the middle of the screen to
+  // keep clear of the corner buttons above the upper plates. The arrow is turned to aim, so the
+  // frame is placed in the arrow's own (turned) axes and turned back.
+  constexpr float kArrowGap = 50.f, kArrowSize = 46.f;
+  const float arrowX = left ? 28.f : -28.f;
   Node* arrow = profile->AddChild("Arrow_Turn_Indicator");
-  arrow->localPosition = {0, lower ? 36.f : -36.f, 0};
-  arrow->localTurn = lower ? 0.f : 180.f;
+  arrow->localPosition = {arrowX, lower ? -kArrowGap : kArrowGap, 0};
+  arrow->localTurn = lower ? 90.f : -90.f;
   arrow->AddComponent<tav::Sprite>()->picture = "turn_arrow";
-  arrow->GetComponent<tav::Sprite>()->size = {28, 28};
+  arrow->GetComponent<tav::Sprite>()->size = {kArrowSize, kArrowSize};
+  Node* glow = arrow->AddChild("Turn_Frame");
+  glow->localPosition = {kArrowGap, lower ? arrowX : -arrowX, 0};
+  glow->localTurn = -arrow->localTurn;
+  glow->AddComponent<tav::Sprite>()->picture = "highlight_frame";
+  glow->GetComponent<tav::Sprite>()->size = {146, 54};
   arrow->SetActive(false);
+  // The crown sits on the plate's top edge at the end nearer the middle of the screen.
   Node* win = profile->AddChild("Win_Image");
-  win->localPosition = {left ? 62.f : -62.f, 0, 0};
+  win->localPosition = {left ? 50.f : -50.f, 25.f, 0};
+  win->localTurn = left ? -15.f : 15.f;
   win->AddComponent<tav::Sprite>()->picture = "win_badge";
-  win->GetComponent<tav::Sprite>()->size = {36, 36};
+  win->GetComponent<tav::Sprite>()->size = {38, 38};
   win->SetActive(false);
   pc->myProfile = profile;
 
   Node* dicesNode = side->AddChild("Dices");
-  dicesNode->localPosition = {left ? 0.9f : -0.9f, 0, 0};
+  dicesNode->localPosition = {left ? 0.92f : -0.92f, 0, 0};
   auto* dice = dicesNode->AddComponent<DiceController>();
   auto* tap = dicesNode->AddComponent<tav::TapArea>();
   tap->size = {1.1f, 0.6f};
@@ -165,7 +179,7 @@ Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
     label->size = {60, 50};
     label->fontSize = 30;
     label->bold = true;
-    label->color = {0.1f, 0.1f, 0.12f, 1};
+    label->color = {1, 1, 1, 1};  // white reads best on the blue button
     (i == 0 ? option->diceOneText : option->diceTwoText) = label;
   }
   panelNode->SetActive(false);

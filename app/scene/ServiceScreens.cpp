@@ -81,7 +81,7 @@ Node* BuildOnlinePanel(Node* uiCanvas, Node* existing, UiManager* ui) {
   bg->localScale = {0, 0, 0};
   Node* title = Child(bg, "Title");
   title->localPosition = {0, 120, 0};
-  Label(title, "Online Game", 300, 44, 26, kDarkText);
+  Label(title, "Online Game", 300, 44, 26, kDarkText)->bold = true;
   Node* download = Child(bg, "Text_Download");
   download->localPosition = {0, 10, 0};
   Label(download, "The online game is ready.\nTap Play Online on the menu to play.", 360, 120, 21, kDarkText);
@@ -91,7 +91,8 @@ Node* BuildOnlinePanel(Node* uiCanvas, Node* existing, UiManager* ui) {
   status->SetActive(false);
   Node* close = Child(bg, "Close");
   close->localPosition = {170, 130, 0};
-  auto* closeButton = MakeButton(close, "icon_close", 56, 56);
+  auto* closeButton = MakeButton(close, "button_round", 56, 56);
+  Picture(Child(close, "Icon"), "icon_close", 34, 34);
   if (ui) closeButton->AddPersistentListener([ui] { ui->OnlinePanelOnOff(false); });
   panel->SetActive(false);
   return panel;
@@ -137,7 +138,7 @@ void BuildOverlays(SceneContext& ctx) {
   Picture(logo, "logo", 300, 150);
   Node* atitle = Child(abg, "Title");
   atitle->localPosition = {0, 20, 0};
-  Label(atitle, "Enjoying Tavolani?", 380, 44, 28, kDarkText);
+  Label(atitle, "Enjoying Tavolani?", 380, 44, 28, kDarkText)->bold = true;
   Node* atext = Child(abg, "Text");
   atext->localPosition = {0, -50, 0};
   Label(atext, "A rating on the store helps other players find the game.", 360, 80, 20, kDarkText);
@@ -146,7 +147,9 @@ void BuildOverlays(SceneContext& ctx) {
   MakeButton(rate, "button_green", 220, 60, "Rate Tavolani");
   Node* close = Child(abg, "Close");
   close->localPosition = {180, 240, 0};
-  MakeButton(close, "icon_close", 56, 56);
+  // A white cross alone would vanish on the light panel: it stands on a round button.
+  MakeButton(close, "button_round", 56, 56);
+  Picture(Child(close, "Icon"), "icon_close", 34, 34);
   ad->SetActive(false);
 
   Node* toast = Child(canvasNode, "Toast");
@@ -178,7 +181,8 @@ void BuildServiceScreens(SceneContext& ctx) {
   // The button that opens the online panel, in the menu's top left corner.
   Node* open = Child(ctx.mainMenu, "Online_Panel_Button");
   open->localPosition = {-200, 385, 0};
-  auto* openButton = MakeButton(open, "icon_online", 64, 64);
+  auto* openButton = MakeButton(open, "button_round", 64, 64);
+  Picture(Child(open, "Icon"), "icon_online", 38, 38);
   if (ui) openButton->AddPersistentListener([ui] { ui->OnlinePanelOnOff(true); });
 
   Node* panel = BuildOnlinePanel(ctx.uiCanvas, ui ? ui->onlinePanel : nullptr, ui);

@@ -68,8 +68,8 @@ void Confirmation(Node* canvas, const char* name, const char* title, const char*
   Node* bg = PopUp(canvas, name, {400, 290})->FindChild("BG");
   Label(bg, "Title", title, 27, {360, 40}, {0, 90}, kInk, true);
   Label(bg, "Text", text, 19, {340, 64}, {0, 30}, kInk, false, true);
-  ButtonNode(bg, "Yes_Button", "button_red", {165, 62}, {-92, -80}, yes, std::move(onYes), 21);
-  ButtonNode(bg, "No_Button", "button_green", {165, 62}, {92, -80}, no, std::move(onNo), 21);
+  ButtonNode(bg, "Yes_Button", "button_red", {168, 62}, {-92, -70}, yes, std::move(onYes), 19);
+  ButtonNode(bg, "No_Button", "button_green", {168, 62}, {92, -70}, no, std::move(onNo), 19);
 }
 
 void BuildRules(Node* canvas, UiManager* ui) {
@@ -83,7 +83,8 @@ void BuildRules(Node* canvas, UiManager* ui) {
   viewport->AddComponent<tav::RectAnchor>()->size = {420, 680};
   Node* content = viewport->AddChild("Content");
   content->AddComponent<tav::RectAnchor>()->size = {420, 680};
-  Label(content, "Text", kRulesText, 14, {420, 680}, {}, kInk, false, true, tav::TextAlign::Left);
+  // Narrower than the content, for a margin inside the panel's frame.
+  Label(content, "Text", kRulesText, 14, {394, 680}, {}, kInk, false, true, tav::TextAlign::Left);
 }
 
 void BuildSettingsPanel(Node* canvas, UiManager* ui) {

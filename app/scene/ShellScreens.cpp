@@ -20,7 +20,9 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
   ctx.mainMenu = menu;
   // Not a tap blocker: nothing lies below the menu while it shows (the match screen is hidden).
   Picture(menu, "Background", "menu_background", {480, 854});
-  Picture(menu, "Logo", "logo", {360, 170}, {0, 265});
+  // The name stands above the logo, clear of the consent card that may cover the logo.
+  Label(menu, "Title", "Tavolani", 44, {300, 56}, {0, 372}, kGold, true);
+  Picture(menu, "Logo", "logo", {320, 150}, {0, 262});
   Label(menu, "Tagline", "Four tokens each. Two dice. One way home.", 18, {440, 30}, {0, 160}, kPaper);
 
   ButtonNode(menu, "Computer_Button", "button_green", {320, 68}, {0, 75}, "Play vs Computer",
@@ -44,7 +46,8 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
                           {"Share", "icon_share", "Share", 0, [ui] { ui->ShareApp(); }},
                           {"Setting", "icon_gear", "Settings", 120, [ui] { ui->Setting(); }}};
   for (const Small& s : smalls) {
-    Node* b = IconButton(menu, s.name, s.icon, 76, {s.x, -315}, s.onClick);
+    // High enough that the captions stay clear of the banner strip along the bottom edge.
+    Node* b = IconButton(menu, s.name, s.icon, 76, {s.x, -298}, s.onClick);
     Label(b, "Caption", s.caption, 17, {110, 24}, {0, -54}, kPaper);
   }
 }

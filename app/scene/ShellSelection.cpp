@@ -15,7 +15,8 @@ Node* ScreenBody(Node* screen, const char* title) {
   Node* bg = Picture(screen, "BG", "menu_background", {480, 854}, {}, true);
   bg->localScale = {0, 0, 0};
   Picture(bg, "Card", "panel_dark", {440, 660}, {0, -15});
-  Label(bg, "Title", title, 32, {320, 48}, {0, 365}, kGold, true);
+  // Small enough that the longest title stays clear of the back button at its left.
+  Label(bg, "Title", title, 29, {300, 48}, {0, 365}, kGold, true);
   return bg;
 }
 
@@ -40,7 +41,7 @@ void BuildComputerScreen(SceneContext& ctx, ComputerMode* c) {
     Picture(bg, "Color_HighLighter_" + n, "highlight_frame", {102, 102}, {x, 10})->SetActive(k == 0);
     Picture(bg, "Color_Selecter_" + n, "select_mark", {34, 34}, {x + 28, -18})->SetActive(k == 0);
   }
-  Label(bg, "Hint", "You play the first seat; the computer plays the others.", 17, {400, 50},
+  Label(bg, "Hint", "You play the first seat;\nthe computer plays the others.", 17, {400, 50},
         {0, -90}, kPaper, false, true);
   ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -215}, "Start", [c] { c->StartGame(); }, 28);
 }
@@ -55,7 +56,9 @@ void BuildNameRow(Node* rows, const char* name, float y, int seat) {
   input->fontSize = 22;
   input->characterLimit = 12;
   input->textColor = kInk;
-  Label(field, "Placeholder", "Player " + std::to_string(seat + 1), 22, {280, 54}, {}, kHint);
+  // The placeholder starts where typed text starts (the input keeps a 10 px margin).
+  Label(field, "Placeholder", "Player " + std::to_string(seat + 1), 22, {260, 54}, {}, kHint, false, false,
+        tav::TextAlign::Left);
 }
 
 void BuildLocalScreen(SceneContext& ctx, LocalMode* l) {
@@ -64,7 +67,7 @@ void BuildLocalScreen(SceneContext& ctx, LocalMode* l) {
   Node* bg = ScreenBody(screen, "Pass and Play");
   IconButton(bg, "Back_Button", "icon_back", 64, {-190, 368}, [l] { l->Back(); });
 
-  Label(bg, "Count_Label", "How many players?", 22, {360, 34}, {0, 285}, kPaper, true);
+  Label(bg, "Count_Label", "How many players?", 22, {360, 34}, {0, 262}, kPaper, true);
   const struct {
     const char* button;
     const char* mark;
@@ -75,13 +78,13 @@ void BuildLocalScreen(SceneContext& ctx, LocalMode* l) {
                 {"Three_Button", "HighLighter_2", "3", 0, [l] { l->ThreePlayer(); }},
                 {"Four_Button", "HighLighter_3", "4", 125, [l] { l->FourPlayer(); }}};
   for (const auto& c : counts) {
-    ButtonNode(bg, c.button, "button", {110, 60}, {c.x, 225}, c.text, c.onClick, 28);
-    Picture(bg, c.mark, "highlight_frame", {128, 78}, {c.x, 225})->SetActive(c.x < 0);
+    ButtonNode(bg, c.button, "button", {110, 60}, {c.x, 198}, c.text, c.onClick, 28);
+    Picture(bg, c.mark, "highlight_frame", {128, 78}, {c.x, 198})->SetActive(c.x < 0);
   }
 
-  Label(bg, "Names_Label", "Tap a row to type a name", 18, {360, 28}, {0, 172}, kPaper);
+  Label(bg, "Names_Label", "Tap a row to type a name", 18, {360, 28}, {0, 150}, kPaper);
   Node* rows = bg->AddChild("InPutFild");
-  rows->localPosition = {-50, -30, 0};
+  rows->localPosition = {-50, -68, 0};
   BuildNameRow(rows, "ONE", 160, 0);
   BuildNameRow(rows, "TWO", 0, 2);     // two people: row TWO stands third...
   BuildNameRow(rows, "THREE", 80, 1);  // ...and row THREE, seat 2's name, second
@@ -92,7 +95,7 @@ void BuildLocalScreen(SceneContext& ctx, LocalMode* l) {
     row->Find("InputField")->GetComponent<tav::TextInput>()->interactable = false;
   }
 
-  ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -235}, "Start", [l] { l->StartGame(); }, 28);
+  ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -262}, "Start", [l] { l->StartGame(); }, 28);
 }
 }  // namespace
 
