@@ -230,6 +230,7 @@ void Scene::Destroy(Node* node) {
     if (it != siblings.end()) {
       graveyard_.push_back(std::move(*it));
       siblings.erase(it);
+      p->ShapeChanged();
     }
   }
   ++changeCounter;
@@ -429,37 +430,43 @@ struct Walker {
   // Hit testing walks as drawing does (same transforms, same numbering of live nodes), but looks
   // only at what takes taps and steps over hidden children without entering them.
   void HitVisit(Node* n, const Affine& parentScreen, bool inCanvas, bool screenCanvas, int canvasOrder) {
-    Affine screen;
     bool nowCanvas = inCanvas, nowScreen = screenCanvas;
     int order = canvasOrder;
-    if (auto* c = FirstOf<Canvas>(n, kCanvas)) {
-      if (c->screenSpace) {
-        screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
-                 Affine::Scale(1, -1) * n->LocalTransform();
-        nowScreen = true;
-      } else {
-        screen = parentScreen * n->LocalTransform() *
-                 Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
-        nowScreen = false;
-      }
+    const Canvas* canvas = FirstOf<Canvas>(n, kCanvas);
+    if (canvas) {
+      nowScreen = canvas->screenSpace;
       nowCanvas = true;
-      order = c->sortOrder;
-    } else if (inCanvas) {
-      screen = parentScreen * CanvasLocal(n);
-    } else {
-      screen = parentScreen * n->LocalTransform();
+      order = canvas->sortOrder;
     }
+    // The node's own transform is made only once something needs it: a container of pictures
+    // that cannot be tapped (the board's tiles) is stepped over without it.
+    Affine screen;
+    bool haveScreen = false;
+    auto Screen = [&]() -> const Affine& {
+      if (haveScreen) return screen;
+      haveScreen = true;
+      if (canvas) {
+        if (canvas->screenSpace)
+          screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
+                   Affine::Scale(1, -1) * n->LocalTransform();
+        else
+          screen = parentScreen * n->LocalTransform() *
+                   Affine::Scale(1 / canvas->pixelsPerUnit, 1 / canvas->pixelsPerUnit);
+      } else if (inCanvas) {
+        screen = parentScreen * CanvasLocal(n);
+      } else {
+        screen = parentScreen * n->LocalTransform();
+      }
+      return screen;
+    };
     const int index = preorder++;
-    if (Scene::KindsOf(n) & kTakesTaps) HitItems(n, screen, nowCanvas, nowScreen, order, index);
+    if (Scene::KindsOf(n) & kTakesTaps) HitItems(n, Screen(), nowCanvas, nowScreen, order, index);
+    // A subtree where nothing can take a tap (the board's tiles, most pictures and labels) is
+    // stepped over; the numbers of the nodes visited keep their order, which is all that counts.
     for (auto& ch : n->Children()) {
       Node* c = ch.get();
-      if (!c->ActiveSelf()) continue;
-      // A leaf that cannot take a tap (most pictures and labels) only takes its number.
-      if (c->Children().empty() && !MayTakeTaps(c)) {
-        ++preorder;
-        continue;
-      }
-      HitVisit(c, screen, nowCanvas, nowScreen, order);
+      if (!c->ActiveSelf() || Scene::SubtreeTakesNoTaps(c)) continue;
+      HitVisit(c, Screen(), nowCanvas, nowScreen, order);
     }
   }
 
@@ -546,6 +553,17 @@ bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
   return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
 }
 }  // namespace
+
+bool Scene::SubtreeTakesNoTaps(const Node* n) {
+  const uint64_t version = Node::BlockerVersion();
+  if (n->tapFreeAt_ == version) return n->tapFree_;
+  bool isFree = !Walker::MayTakeTaps(n);
+  for (auto& ch : n->Children())
+    if (!SubtreeTakesNoTaps(ch.get())) isFree = false;
+  n->tapFreeAt_ = version;
+  n->tapFree_ = isFree;
+  return isFree;
+}
 
 Affine Scene::ScreenTransform(const Node* node) const {
   // The chain from the root down to the node; scene trees are shallow, so it usually fits here.

@@ -79,6 +79,9 @@ class Scene {
   bool Tap(const Node* node);
   Vector2 ScreenCentre(const Node* node) const;
   Node* HitTest(Vector2 point) const;
+  // Nothing in the node's subtree can take a tap, whatever is shown or enabled; kept per node
+  // until its children, their components or the tap blockers change.
+  static bool SubtreeTakesNoTaps(const Node* n);
 
   // Typing goes into the focused text input.
   TextInput* FocusedInput() const { return focused_; }
