@@ -92,9 +92,12 @@ bool Node::ActiveInHierarchy() const {
 
 void Node::SetActive(bool on) {
   if (active_ == on) return;
-  const bool wasActive = ActiveInHierarchy();
+  // The chain above decides both answers alike; it is walked once.
+  bool chainActive = !destroyed_;
+  for (const Node* n = parent_; n && chainActive; n = n->parent_) chainActive = n->active_;
+  const bool wasActive = chainActive && active_;
   active_ = on;
-  const bool isActive = ActiveInHierarchy();
+  const bool isActive = chainActive && active_;
   if (scene_) {
     ++scene_->changeCounter;
     if (scene_->Started() && wasActive != isActive) scene_->NotifyActivity(this, isActive);

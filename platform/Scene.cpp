@@ -432,7 +432,7 @@ struct Walker {
   void HitVisit(Node* n, const Affine& parentScreen, bool inCanvas, bool screenCanvas, int canvasOrder) {
     bool nowCanvas = inCanvas, nowScreen = screenCanvas;
     int order = canvasOrder;
-    const Canvas* canvas = FirstOf<Canvas>(n, kCanvas);
+    const Canvas* canvas = (Scene::KindsOf(n) & kCanvas) ? FirstOf<Canvas>(n, kCanvas) : nullptr;
     if (canvas) {
       nowScreen = canvas->screenSpace;
       nowCanvas = true;
@@ -554,9 +554,8 @@ bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
 }
 }  // namespace
 
-bool Scene::SubtreeTakesNoTaps(const Node* n) {
+bool Scene::FindSubtreeTakesNoTaps(const Node* n) {
   const uint64_t version = Node::BlockerVersion();
-  if (n->tapFreeAt_ == version) return n->tapFree_;
   bool isFree = !Walker::MayTakeTaps(n);
   for (auto& ch : n->Children())
     if (!SubtreeTakesNoTaps(ch.get())) isFree = false;
