@@ -287,15 +287,16 @@ void MainLoop::RunEvent(double time, int kind, uint64_t id) {
       break;
     }
     case EventKind::Resume: {
-      auto it = impl_->seqs.find(id);
-      Sequence::Handle h = it->second.handle;
+      // A sequence stopped while it runs is only marked, so its record outlives the resume;
+      // records stay where they are when the table grows.
+      SeqRec& rec = impl_->seqs.find(id)->second;
+      Sequence::Handle h = rec.handle;
       impl_->running.push_back(id);
       h.resume();
       impl_->running.pop_back();
-      it = impl_->seqs.find(id);
-      if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
+      if (rec.cancelled || h.done()) {
         h.destroy();
-        impl_->seqs.erase(it);
+        impl_->seqs.erase(id);
       }
       break;
     }

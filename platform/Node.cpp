@@ -2,6 +2,7 @@
 #include "platform/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -51,6 +52,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   Node* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  ShapeChanged();
   raw->SetSceneRecursive(scene_);
   if (scene_ && scene_->Started() && raw->ActiveInHierarchy()) scene_->NotifyActivity(raw, true);
   return raw;
@@ -71,8 +73,10 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
+  parent_->ShapeChanged();
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  newParent->ShapeChanged();
   SetSceneRecursive(newParent->scene_);
   if (keepWorld) SetWorldPosition(world);
   const bool isActive = ActiveInHierarchy();
@@ -88,9 +92,12 @@ bool Node::ActiveInHierarchy() const {
 
 void Node::SetActive(bool on) {
   if (active_ == on) return;
-  const bool wasActive = ActiveInHierarchy();
+  // The chain above decides both answers alike; it is walked once.
+  bool chainActive = !destroyed_;
+  for (const Node* n = parent_; n && chainActive; n = n->parent_) chainActive = n->active_;
+  const bool wasActive = chainActive && active_;
   active_ = on;
-  const bool isActive = ActiveInHierarchy();
+  const bool isActive = chainActive && active_;
   if (scene_) {
     ++scene_->changeCounter;
     if (scene_->Started() && wasActive != isActive) scene_->NotifyActivity(this, isActive);
@@ -102,12 +109,20 @@ void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   presentationKinds_ = 0;
+  ShapeChanged();
   if (scene_ && scene_->Started() && ActiveInHierarchy()) scene_->Activate({raw});
 }
 
 Affine Node::LocalTransform() const {
-  return Affine::Translate(localPosition.x, localPosition.y) * Affine::Rotate(localTurn) *
-         Affine::Scale(localScale.x, localScale.y);
+  uint32_t key[5];
+  const float parts[5] = {localPosition.x, localPosition.y, localTurn, localScale.x, localScale.y};
+  std::memcpy(key, parts, sizeof key);
+  if (localCached_ && std::memcmp(key, localKey_, sizeof key) == 0) return localCache_;
+  localCache_ = Affine::Translate(localPosition.x, localPosition.y) * Affine::Rotate(localTurn) *
+                Affine::Scale(localScale.x, localScale.y);
+  std::memcpy(localKey_, key, sizeof key);
+  localCached_ = true;
+  return localCache_;
 }
 
 Affine Node::WorldTransform() const {

@@ -9,6 +9,7 @@
 //   Update(dt)      each frame while active, for components that set wantsUpdate
 // Disabling a component stops its timed sequences, as hiding a node ends the animations it runs.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -161,6 +162,12 @@ class Node {
   void SetWorldPosition(const Vector3& p);
 
   bool IsDestroyed() const { return destroyed_; }
+
+  // Bumped whenever a picture is made a tap blocker or no longer one. With the changes of children
+  // and components, which each node reports up its chain, it tells hit testing when what it
+  // learnt about a subtree no longer holds.
+  static uint64_t BlockerVersion() { return blockerVersion_.load(std::memory_order_relaxed); }
+  static void BlockersChanged() { blockerVersion_.fetch_add(1, std::memory_order_relaxed); }
   std::string Path() const;  // names from the root, for messages
 
  private:
@@ -178,6 +185,19 @@ class Node {
   // The presentation types of all its components together, found by the scene's walkers; cleared
   // whenever a component is attached (0: not yet known).
   mutable uint16_t presentationKinds_ = 0;
+  // The last local transform and the position, turn and scale it was made from, bit for bit:
+  // hit testing and moves ask for it far more often than a node moves.
+  mutable Affine localCache_;
+  mutable uint32_t localKey_[5] = {};
+  mutable bool localCached_ = false;
+  // Whether nothing in the subtree can take a tap, as found at a blocker version (0: not known).
+  mutable uint64_t tapFreeAt_ = 0;
+  mutable bool tapFree_ = false;
+  static inline std::atomic<uint64_t> blockerVersion_{1};
+  // Its children or components changed: neither it nor any node above it knows its subtree now.
+  void ShapeChanged() {
+    for (Node* n = this; n; n = n->parent_) n->tapFreeAt_ = 0;
+  }
 };
 
 }  // namespace tav

@@ -15,6 +15,25 @@ namespace tav {
 inline constexpr const char* kDrawLayers[] = {"Background", "Board",        "Default", "Highlight",
                                               "Player",     "PlayerMoving", "Effects", "UI"};
 
+// Whether a picture swallows taps; reads and assigns as a bool, and tells hit testing of a change.
+class TapBlockFlag {
+ public:
+  TapBlockFlag(bool on = false) : on_(on) {}  // NOLINT: used as a plain bool
+  TapBlockFlag(const TapBlockFlag&) = default;
+  TapBlockFlag& operator=(bool on) {
+    if (on != on_) {
+      on_ = on;
+      Node::BlockersChanged();
+    }
+    return *this;
+  }
+  TapBlockFlag& operator=(const TapBlockFlag& o) { return *this = o.on_; }
+  operator bool() const { return on_; }  // NOLINT: used as a plain bool
+
+ private:
+  bool on_;
+};
+
 class Sprite : public ComponentOf<Sprite> {
  public:
   using PresentationType = Sprite;
@@ -24,7 +43,7 @@ class Sprite : public ComponentOf<Sprite> {
   std::string layer = "Default";
   int order = 0;
   Vector2 size{1, 1};
-  bool blocksTaps = false;  // a panel body that swallows taps on what lies below it
+  TapBlockFlag blocksTaps = false;  // a panel body that swallows taps on what lies below it
   float Opacity() const { return color.a; }
   void SetOpacity(float a) { color.a = a; }
 };

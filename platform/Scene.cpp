@@ -230,6 +230,7 @@ void Scene::Destroy(Node* node) {
     if (it != siblings.end()) {
       graveyard_.push_back(std::move(*it));
       siblings.erase(it);
+      p->ShapeChanged();
     }
   }
   ++changeCounter;
@@ -352,7 +353,7 @@ struct Walker {
   std::tuple<int, int, int, int, int> bestKey{};
   Node* best = nullptr;
 
-  Vector2 ParentSize(const Node* n) {
+  Vector2 ParentSize(const Node* n) const {
     const Node* p = n->Parent();
     if (!p) return {Scene::kReferenceWidth, Scene::kReferenceHeight};
     if (auto* r = FirstOf<RectAnchor>(p, kRectAnchor)) return r->size;
@@ -361,7 +362,7 @@ struct Walker {
     return {0, 0};
   }
 
-  Affine CanvasLocal(const Node* n) {
+  Affine CanvasLocal(const Node* n) const {
     Affine m = n->LocalTransform();
     if (auto* r = FirstOf<RectAnchor>(n, kRectAnchor)) {
       const Vector2 ps = ParentSize(n);
@@ -370,33 +371,61 @@ struct Walker {
     return m;
   }
 
+  // A node's transform to the screen during hit testing, made only when something asks for it:
+  // most nodes on the way to what can take a tap need none.
+  struct HitFrame {
+    const HitFrame* up;
+    const Node* node;
+    const Canvas* canvas;
+    bool inCanvas;  // the parent lies in a canvas
+    mutable Affine screen;
+    mutable bool have;
+    const Affine& Screen(const Walker& w) const {
+      if (have) return screen;
+      if (canvas) {
+        if (canvas->screenSpace)
+          screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
+                   Affine::Scale(1, -1) * node->LocalTransform();
+        else
+          screen = up->Screen(w) * node->LocalTransform() *
+                   Affine::Scale(1 / canvas->pixelsPerUnit, 1 / canvas->pixelsPerUnit);
+      } else if (inCanvas) {
+        screen = up->Screen(w) * w.CanvasLocal(node);
+      } else {
+        screen = up->Screen(w) * node->LocalTransform();
+      }
+      have = true;
+      return screen;
+    }
+  };
+
   // Whether the item takes a tap at the hit point, in the order hit testing asks.
-  bool Takes(Component* c, uint16_t kinds, const Affine& screen) const {
+  bool Takes(Component* c, uint16_t kinds, const HitFrame& f) const {
     if (kinds & kButton) {
       auto* b = static_cast<Button*>(c);
-      return b->interactable && Contains(screen, b->size, *hitPoint);
+      return b->interactable && Contains(f.Screen(*this), b->size, *hitPoint);
     }
     if (kinds & kTapArea) {
       auto* t = static_cast<TapArea*>(c);
-      return t->enabled && Contains(screen, t->size, *hitPoint);
+      return t->enabled && Contains(f.Screen(*this), t->size, *hitPoint);
     }
-    if (kinds & kTextInput) return Contains(screen, static_cast<TextInput*>(c)->size, *hitPoint);
+    if (kinds & kTextInput) return Contains(f.Screen(*this), static_cast<TextInput*>(c)->size, *hitPoint);
     if (kinds & kSprite) {
       auto* s = static_cast<Sprite*>(c);
-      return s->blocksTaps && Contains(screen, s->size, *hitPoint);
+      return s->blocksTaps && Contains(f.Screen(*this), s->size, *hitPoint);
     }
     return false;
   }
 
   // Hit testing: the node's items that take a tap at the hit point, each kept when it lies above
   // the best so far. Keys as in drawing; later components of a node lie above earlier ones.
-  void HitItems(Node* n, const Affine& screen, bool nowCanvas, bool nowScreen, int order, int index) {
+  void HitItems(Node* n, const HitFrame& frame, bool nowCanvas, bool nowScreen, int order, int index) {
     int at = -1;
     for (auto& comp : n->Components()) {
       Component* c = comp.get();
       ++at;
       const uint16_t kinds = Scene::KindsOf(c);
-      if (!(kinds & kTakesTaps) || !Takes(c, kinds, screen)) continue;
+      if (!(kinds & kTakesTaps) || !Takes(c, kinds, frame)) continue;
       int group, k1, k2;
       if (nowScreen) {
         group = 1;
@@ -428,38 +457,24 @@ struct Walker {
 
   // Hit testing walks as drawing does (same transforms, same numbering of live nodes), but looks
   // only at what takes taps and steps over hidden children without entering them.
-  void HitVisit(Node* n, const Affine& parentScreen, bool inCanvas, bool screenCanvas, int canvasOrder) {
-    Affine screen;
+  void HitVisit(Node* n, const HitFrame& parent, bool inCanvas, bool screenCanvas, int canvasOrder) {
     bool nowCanvas = inCanvas, nowScreen = screenCanvas;
     int order = canvasOrder;
-    if (auto* c = FirstOf<Canvas>(n, kCanvas)) {
-      if (c->screenSpace) {
-        screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
-                 Affine::Scale(1, -1) * n->LocalTransform();
-        nowScreen = true;
-      } else {
-        screen = parentScreen * n->LocalTransform() *
-                 Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
-        nowScreen = false;
-      }
+    const Canvas* canvas = (Scene::KindsOf(n) & kCanvas) ? FirstOf<Canvas>(n, kCanvas) : nullptr;
+    if (canvas) {
+      nowScreen = canvas->screenSpace;
       nowCanvas = true;
-      order = c->sortOrder;
-    } else if (inCanvas) {
-      screen = parentScreen * CanvasLocal(n);
-    } else {
-      screen = parentScreen * n->LocalTransform();
+      order = canvas->sortOrder;
     }
+    const HitFrame frame{&parent, n, canvas, inCanvas, {}, false};
     const int index = preorder++;
-    if (Scene::KindsOf(n) & kTakesTaps) HitItems(n, screen, nowCanvas, nowScreen, order, index);
+    if (Scene::KindsOf(n) & kTakesTaps) HitItems(n, frame, nowCanvas, nowScreen, order, index);
+    // A subtree where nothing can take a tap (the board's tiles, most pictures and labels) is
+    // stepped over; the numbers of the nodes visited keep their order, which is all that counts.
     for (auto& ch : n->Children()) {
       Node* c = ch.get();
-      if (!c->ActiveSelf()) continue;
-      // A leaf that cannot take a tap (most pictures and labels) only takes its number.
-      if (c->Children().empty() && !MayTakeTaps(c)) {
-        ++preorder;
-        continue;
-      }
-      HitVisit(c, screen, nowCanvas, nowScreen, order);
+      if (!c->ActiveSelf() || Scene::SubtreeTakesNoTaps(c)) continue;
+      HitVisit(c, frame, nowCanvas, nowScreen, order);
     }
   }
 
@@ -547,6 +562,16 @@ bool Contains(const Affine& screen, Vector2 size, Vector2 point) {
 }
 }  // namespace
 
+bool Scene::FindSubtreeTakesNoTaps(const Node* n) {
+  const uint64_t version = Node::BlockerVersion();
+  bool isFree = !Walker::MayTakeTaps(n);
+  for (auto& ch : n->Children())
+    if (!SubtreeTakesNoTaps(ch.get())) isFree = false;
+  n->tapFreeAt_ = version;
+  n->tapFree_ = isFree;
+  return isFree;
+}
+
 Affine Scene::ScreenTransform(const Node* node) const {
   // The chain from the root down to the node; scene trees are shallow, so it usually fits here.
   constexpr size_t kShallow = 32;
@@ -603,7 +628,8 @@ Node* Scene::HitTest(Vector2 point) const {
   Walker w{*this, {}, 0};
   w.hitPoint = &point;
   const Affine view = Affine::Translate(viewOrigin.x, viewOrigin.y) * Affine::Scale(pixelsPerUnit, -pixelsPerUnit);
-  if (root_->ActiveSelf()) w.HitVisit(root_.get(), view, false, false, 0);
+  const Walker::HitFrame top{nullptr, nullptr, nullptr, false, view, true};
+  if (root_->ActiveSelf()) w.HitVisit(root_.get(), top, false, false, 0);
   return w.best;
 }
 

@@ -79,6 +79,11 @@ class Scene {
   bool Tap(const Node* node);
   Vector2 ScreenCentre(const Node* node) const;
   Node* HitTest(Vector2 point) const;
+  // Nothing in the node's subtree can take a tap, whatever is shown or enabled; kept per node
+  // until its children, their components or the tap blockers change.
+  static bool SubtreeTakesNoTaps(const Node* n) {
+    return n->tapFreeAt_ == Node::BlockerVersion() ? n->tapFree_ : FindSubtreeTakesNoTaps(n);
+  }
 
   // Typing goes into the focused text input.
   TextInput* FocusedInput() const { return focused_; }
@@ -93,6 +98,7 @@ class Scene {
  private:
   friend class Node;
   void NotifyActivity(Node* node, bool active);
+  static bool FindSubtreeTakesNoTaps(const Node* n);
   void Activate(const std::vector<Component*>& comps);
 
   std::unique_ptr<Node> root_;
