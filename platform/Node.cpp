@@ -110,7 +110,10 @@ void Node::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   presentationKinds_ = 0;
   ShapeChanged();
-  if (scene_ && scene_->Started() && ActiveInHierarchy()) scene_->Activate({raw});
+  if (scene_ && scene_->Started() && ActiveInHierarchy()) {
+    Component* const one[] = {raw};
+    scene_->Activate(one);
+  }
 }
 
 Affine Node::LocalTransform() const {

@@ -103,7 +103,7 @@ void Scene::Start() {
   Activate(live);
 }
 
-void Scene::Activate(const std::vector<Component*>& comps) {
+void Scene::Activate(std::span<Component* const> comps) {
   for (Component* c : comps) {
     if (c->created_ || !Live(c)) continue;
     c->created_ = true;
@@ -153,6 +153,26 @@ class Lent {
 }  // namespace
 
 void Scene::NotifyActivity(Node* node, bool active) {
+  // A node without children (a ring, an arrow, a picture) is the whole story, and the most common
+  // one: its components hear their hooks without any lists being made.
+  constexpr size_t kFew = 8;
+  if (node->children_.empty() && node->components_.size() <= kFew) {
+    if (active) {
+      Component* comps[kFew];
+      size_t count = 0;
+      for (auto& c : node->components_) comps[count++] = c.get();
+      Activate(std::span<Component* const>(comps, count));
+    } else {
+      for (auto& c : node->components_) {
+        if (!c->enabled_) continue;
+        c->enabled_ = false;
+        c->OnDisabled();
+        platform.loop.StopAll(c.get());
+      }
+      if (focused_ && focused_->node == node) focused_ = nullptr;
+    }
+    return;
+  }
   // The node whose flag changed, then every descendant whose own flag is on.
   Lent<Node*> lentNodes, lentStack;
   std::vector<Node*>& nodes = *lentNodes;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ class Scene {
   friend class Node;
   void NotifyActivity(Node* node, bool active);
   static bool FindSubtreeTakesNoTaps(const Node* n);
-  void Activate(const std::vector<Component*>& comps);
+  void Activate(std::span<Component* const> comps);
 
   std::unique_ptr<Node> root_;
   Node* templates_ = nullptr;

@@ -2,6 +2,7 @@
 // screen canvases, anchored rectangles), button listeners, and the limits of a text input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,4 +282,51 @@ TEST(TextInputLimits, CodePointsControlsInvalidTextAndBackspace) {
   EXPECT_EQ(scene.FocusedInput(), nullptr);
   in->characterLimit = 0;  // no limit
   EXPECT_TRUE(in->Insert(std::string(40, 'x')));
+}
+
+// Hit testing steps over subtrees where nothing can take a tap; each way such a subtree can come
+// to hold something tappable must be seen at the very next tap, after a tap has passed over it.
+TEST_F(TapFixture, PicturesThatBecomeTappableTakeTheNextTap) {
+  Button* under = AddButton(canvas, "Under", {0, 0, 0}, {400, 400});
+  Node* pictures = canvas->AddChild("Pictures");
+  Node* leaf = pictures->AddChild("Leaf");
+  auto* picture = leaf->AddComponent<Sprite>();
+  picture->size = {100, 100};
+  Node* elsewhere = canvas->AddChild("Elsewhere");  // hidden: what lies there takes no tap
+  Node* stray = AddButton(elsewhere, "Stray", {0, 0, 0})->node;
+  elsewhere->SetActive(false);
+  scene.Start();
+  const Vector2 centre{240, 427};
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<const Node*()> expected;
+  };
+  Node* grown = nullptr;
+  const std::vector<Case> cases = {
+      {"a picture made a blocker", [&] { picture->blocksTaps = true; }, [&] { return leaf; }},
+      {"no longer a blocker", [&] { picture->blocksTaps = false; }, [&] { return under->node; }},
+      {"a tap area attached to the picture",
+       [&] {
+         auto* t = leaf->AddComponent<TapArea>();
+         t->size = {100, 100};
+         t->enabled = true;
+       },
+       [&] { return leaf; }},
+      {"the picture's node destroyed", [&] { scene.Destroy(leaf); }, [&] { return under->node; }},
+      {"a child with a button grown under the group",
+       [&] { grown = AddButton(pictures, "Grown", {0, 0, 0})->node; }, [&] { return grown; }},
+      {"that child moved away", [&] { grown->SetParent(elsewhere); }, [&] { return under->node; }},
+      {"a button moved into the group", [&] { stray->SetParent(pictures); }, [&] { return stray; }},
+  };
+  EXPECT_EQ(scene.HitTest(centre), under->node);  // the group is learnt to be tap-free here
+  for (const Case& c : cases) {
+    c.change();
+    scene.CollectGarbage();
+    const Node* got = scene.HitTest(centre);
+    EXPECT_EQ(got, c.expected()) << c.what << ": " << (got ? got->name : "nothing");
+    // The same answer again once what was learnt has been kept.
+    EXPECT_EQ(scene.HitTest(centre), c.expected()) << c.what;
+  }
 }
