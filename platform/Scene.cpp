@@ -391,6 +391,20 @@ struct Walker {
     return m;
   }
 
+  // A node's transform to the screen from its parent's. A canvas starts a pixel space of its own:
+  // the screen (origin at its centre, y up), or the board plane scaled by its pixels per unit;
+  // nodes inside a canvas are placed from their anchors.
+  Affine Step(const Affine& parentScreen, const Node* n, const Canvas* canvas, bool parentInCanvas) const {
+    if (canvas) {
+      if (canvas->screenSpace)
+        return Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
+               Affine::Scale(1, -1) * n->LocalTransform();
+      return parentScreen * n->LocalTransform() *
+             Affine::Scale(1 / canvas->pixelsPerUnit, 1 / canvas->pixelsPerUnit);
+    }
+    return parentScreen * (parentInCanvas ? CanvasLocal(n) : n->LocalTransform());
+  }
+
   // A node's transform to the screen during hit testing, made only when something asks for it:
   // most nodes on the way to what can take a tap need none.
   struct HitFrame {
@@ -402,18 +416,8 @@ struct Walker {
     mutable bool have;
     const Affine& Screen(const Walker& w) const {
       if (have) return screen;
-      if (canvas) {
-        if (canvas->screenSpace)
-          screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
-                   Affine::Scale(1, -1) * node->LocalTransform();
-        else
-          screen = up->Screen(w) * node->LocalTransform() *
-                   Affine::Scale(1 / canvas->pixelsPerUnit, 1 / canvas->pixelsPerUnit);
-      } else if (inCanvas) {
-        screen = up->Screen(w) * w.CanvasLocal(node);
-      } else {
-        screen = up->Screen(w) * node->LocalTransform();
-      }
+      // A screen canvas does not depend on what lies above it, so nothing above is worked out.
+      screen = w.Step(canvas && canvas->screenSpace ? Affine{} : up->Screen(w), node, canvas, inCanvas);
       have = true;
       return screen;
     }
@@ -515,23 +519,13 @@ struct Walker {
     bool nowCanvas = inCanvas, nowScreen = screenCanvas;
     int order = canvasOrder;
     float op = opacity;
-    if (auto* c = FirstOf<Canvas>(n, kCanvas)) {
+    const Canvas* c = FirstOf<Canvas>(n, kCanvas);
+    screen = Step(parentScreen, n, c, inCanvas);
+    if (c) {
       op *= c->opacity;
-      if (c->screenSpace) {
-        screen = Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
-                 Affine::Scale(1, -1) * n->LocalTransform();
-        nowScreen = true;
-      } else {
-        screen = parentScreen * n->LocalTransform() *
-                 Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
-        nowScreen = false;
-      }
+      nowScreen = c->screenSpace;
       nowCanvas = true;
       order = c->sortOrder;
-    } else if (inCanvas) {
-      screen = parentScreen * CanvasLocal(n);
-    } else {
-      screen = parentScreen * n->LocalTransform();
     }
     const int index = preorder++;
     std::string_view nodeLayer = "Default";
@@ -612,20 +606,9 @@ Affine Scene::ScreenTransform(const Node* node) const {
   bool inCanvas = false;
   for (size_t i = 0; i < depth; ++i) {
     const Node* n = chain[i];
-    if (n == root_.get()) {
-      m = view * n->LocalTransform();
-      continue;
-    }
-    if (auto* c = n->GetComponent<Canvas>()) {
-      if (c->screenSpace)
-        m = Affine::Translate(kReferenceWidth / 2, kReferenceHeight / 2) * Affine::Scale(1, -1) *
-            n->LocalTransform();
-      else
-        m = m * n->LocalTransform() * Affine::Scale(1 / c->pixelsPerUnit, 1 / c->pixelsPerUnit);
-      inCanvas = true;
-    } else {
-      m = m * (inCanvas ? w.CanvasLocal(n) : n->LocalTransform());
-    }
+    const Canvas* c = n->GetComponent<Canvas>();
+    m = w.Step(m, n, c, inCanvas);
+    if (c) inCanvas = true;
   }
   return m;
 }
