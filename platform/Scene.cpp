@@ -362,6 +362,15 @@ T* FirstOf(const Node* n, uint16_t kind) {
   return nullptr;
 }
 
+// Where an item sorts in drawing order: screen canvases above the world, by their sort order;
+// world canvases on the "UI" layer by their sort order; world items by layer, then their order.
+std::tuple<int, int, int> DrawKey(bool screenCanvas, bool inCanvas, int canvasOrder, std::string_view layer,
+                                  int sortOrder) {
+  if (screenCanvas) return {1, canvasOrder, 0};
+  if (inCanvas) return {0, Scene::LayerRank("UI"), canvasOrder};
+  return {0, Scene::LayerRank(layer), sortOrder};
+}
+
 // Walks the live tree in drawing order. Drawing collects every item; hit testing (hitPoint set)
 // keeps only the topmost item that takes a tap at that point, which is the one the last entry of
 // the sorted draw list taking the tap would be.
@@ -450,27 +459,17 @@ struct Walker {
       ++at;
       const uint16_t kinds = Scene::KindsOf(c);
       if (!(kinds & kTakesTaps) || !Takes(c, kinds, frame)) continue;
-      int group, k1, k2;
-      if (nowScreen) {
-        group = 1;
-        k1 = order;
-        k2 = 0;
-      } else if (nowCanvas) {
-        group = 0;
-        k1 = Scene::LayerRank("UI");
-        k2 = order;
-      } else {
-        std::string_view layer = "Default";
-        int sortOrder = 0;
+      // The layer only matters for world items; a canvas item sorts by its canvas.
+      std::string_view layer = "Default";
+      int sortOrder = 0;
+      if (!nowCanvas) {
         const Sprite* s = (kinds & kSprite) ? static_cast<const Sprite*>(c) : FirstOf<Sprite>(n, kSprite);
         if (s) {
           layer = s->layer;
           sortOrder = s->order;
         }
-        group = 0;
-        k1 = Scene::LayerRank(layer);
-        k2 = sortOrder;
       }
+      const auto [group, k1, k2] = DrawKey(nowScreen, nowCanvas, order, layer, sortOrder);
       const auto key = std::make_tuple(group, k1, k2, index, at);
       if (!best || key > bestKey) {
         bestKey = key;
@@ -548,20 +547,7 @@ struct Walker {
       } else if (kinds & kTextLabel) {
         if (!nowCanvas) layer = static_cast<TextLabel*>(c)->layer;
       }
-      int group, k1, k2;
-      if (nowScreen) {
-        group = 1;
-        k1 = order;
-        k2 = 0;
-      } else if (nowCanvas) {
-        group = 0;
-        k1 = Scene::LayerRank("UI");
-        k2 = order;
-      } else {
-        group = 0;
-        k1 = Scene::LayerRank(layer);
-        k2 = sortOrder;
-      }
+      const auto [group, k1, k2] = DrawKey(nowScreen, nowCanvas, order, layer, sortOrder);
       items.emplace_back(group, k1, k2, index, DrawItem{n, c, screen, itemOpacity});
     }
     for (auto& ch : n->Children()) Visit(ch.get(), screen, nowCanvas, nowScreen, order, op);
