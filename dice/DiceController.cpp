@@ -22,7 +22,7 @@ void DiceController::OnTap() {
   GamePlayManager* gm = GamePlayManager::instance;
   if (!gm) return;
   gm->DiceColliderFalse();
-  P().loop.Start(gm, gm->GenareteDiceValue());
+  GetPlatform().loop.Start(gm, gm->GenareteDiceValue());
 }
 
 void DiceController::PlayDiceAnimation(int32_t oneDiceValue, int32_t twoDiceValue) {
@@ -30,8 +30,8 @@ void DiceController::PlayDiceAnimation(int32_t oneDiceValue, int32_t twoDiceValu
   FIRST_DICE = oneDiceValue;
   SECOND_DICE = twoDiceValue;
   if (!node || !node->GetScene()) return;
-  P().loop.StopAll(this);
-  P().loop.Start(this, DiceAnimation(oneDiceValue, twoDiceValue));
+  GetPlatform().loop.StopAll(this);
+  GetPlatform().loop.Start(this, DiceAnimation(oneDiceValue, twoDiceValue));
 }
 
 tav::Sequence DiceController::DiceAnimation(int32_t oneDiceValue, int32_t twoDiceValue) {

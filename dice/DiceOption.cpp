@@ -17,7 +17,7 @@ tav::TextLabel* LabelAt(tav::Node* root, const char* path) {
 void Choose(DiceOption& panel, int32_t value) {
   GamePlayManager* gm = GamePlayManager::instance;
   if (!gm || !panel.node) return;
-  panel.P().loop.Start(gm, gm->TokenMoveOnPath(panel.playerId, panel.tokenId, value));
+  panel.GetPlatform().loop.Start(gm, gm->TokenMoveOnPath(panel.playerId, panel.tokenId, value));
   if (DiceController* dice = gm->Dice(panel.playerId)) dice->DecreaseAlphaOfUsedDice(value);
   auto& pending = gm->diceStoreInList;
   for (auto it = pending.begin(); it != pending.end(); ++it)

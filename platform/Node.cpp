@@ -10,7 +10,7 @@
 namespace tav {
 
 Scene& Component::GetScene() const { return *node->GetScene(); }
-Platform& Component::P() const { return node->GetScene()->platform; }
+Platform& Component::GetPlatform() const { return node->GetScene()->platform; }
 
 Node::Node(std::string n) : name(std::move(n)) {}
 Node::~Node() = default;

@@ -54,7 +54,7 @@ class Component {
   bool wantsUpdate = false;
 
   Scene& GetScene() const;
-  Platform& P() const;
+  Platform& GetPlatform() const;
   bool IsCreated() const { return created_; }
   bool IsEnabledNow() const { return enabled_; }
 

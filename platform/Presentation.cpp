@@ -110,20 +110,20 @@ void Button::Click() {
 void ParticleEffect::Play() {
   playing_ = true;
   ++plays_;
-  startedAt_ = node && node->GetScene() ? P().loop.Now() : 0;
+  startedAt_ = node && node->GetScene() ? GetPlatform().loop.Now() : 0;
 }
 
 void AudioSource::PlayOneShot(const std::string& clip) {
-  if (node && node->GetScene()) P().audio->PlayOneShot(clip, volume_);
+  if (node && node->GetScene()) GetPlatform().audio->PlayOneShot(clip, volume_);
 }
 
 void AudioSource::Stop() {
-  if (node && node->GetScene()) P().audio->StopAll();
+  if (node && node->GetScene()) GetPlatform().audio->StopAll();
 }
 
 void AudioSource::SetVolume(float v) {
   volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
-  if (node && node->GetScene()) P().audio->SetVolume(volume_);
+  if (node && node->GetScene()) GetPlatform().audio->SetVolume(volume_);
 }
 
 }  // namespace tav

@@ -28,7 +28,7 @@ int32_t GamePlayManager::OpponentTokenKillOrNot(int32_t _playerIndex, const std:
       sum += d;
       if (CheckMovebleDiceToKillOpponentToken(_playerIndex, sum, d) != -1 && !GlobalPositions::IsSafe(sum) &&
           sum <= 70 && !Holds(wallPositionList, sum)) {
-        P().log.Info("Single Dice Kill");
+        GetPlatform().log.Info("Single Dice Kill");
         return static_cast<int32_t>(p);
       }
     }
@@ -45,7 +45,7 @@ int32_t GamePlayManager::CheckMovebleDiceToKillOpponentToken(int32_t _playerInde
     for (int32_t t = 0; t < static_cast<int32_t>(pc->playerTokenList.size()); ++t) {
       const TokenController* tc = Token(o, t);
       if (tc && tc->tokenGlobalIndex == stopindex_0) {
-        P().log.Info("movebleDice=> ", movebleDice);
+        GetPlatform().log.Info("movebleDice=> ", movebleDice);
         return movebleDice;
       }
     }
@@ -64,7 +64,7 @@ int32_t GamePlayManager::ComputerCreateWall(int32_t _playerIndex, const std::vec
       for (const MovebleToken& q : movebleToken) {
         const TokenController* partner = Token(_playerIndex, q.id);
         if (partner && sum <= 70 && sum == partner->tokenGlobalIndex) {
-          P().log.Info("Wall");
+          GetPlatform().log.Info("Wall");
           return static_cast<int32_t>(p);
         }
       }
@@ -84,7 +84,7 @@ int32_t GamePlayManager::TokenSafePositon(int32_t _playerIndex, const std::vecto
     const bool exposed = !GlobalPositions::IsSafe(w.local) && !Holds(wallPositionList, w.global) && w.local != -1 &&
                          w.local <= 62;
     if (a != -1 && exposed) {
-      P().log.Info("Not Safe Token=>", w.global);
+      GetPlatform().log.Info("Not Safe Token=>", w.global);
       return static_cast<int32_t>(p);
     }
   }
@@ -100,7 +100,7 @@ int32_t GamePlayManager::OppStartLocalPosFind(int32_t _playerIndex, const std::v
     for (size_t q = 0; q < movebleToken.size(); ++q) {
       const TokenController* tc = Token(_playerIndex, movebleToken[q].id);
       if (tc && tc->tokenGlobalIndex == start) {
-        P().log.Info("OppStartLocalPosFind");
+        GetPlatform().log.Info("OppStartLocalPosFind");
         return static_cast<int32_t>(q);
       }
     }
@@ -119,7 +119,7 @@ int32_t GamePlayManager::GetAdvanceToken(int32_t _playerIndex, const std::vector
       bestLocal = tc->tokenLocalIndex;
     }
   }
-  P().log.Info("Advance Token");
+  GetPlatform().log.Info("Advance Token");
   return best;
 }
 
@@ -133,21 +133,21 @@ void GamePlayManager::ComputerChoice(int32_t _playerIndex, const std::vector<Mov
   int32_t c = A;
   if (K != -1) {
     c = K;
-    P().log.Info("Token Kill = >", c);
+    GetPlatform().log.Info("Token Kill = >", c);
   } else if (W != -1) {
     c = W;
-    P().log.Info("Token Wall = >", c);
+    GetPlatform().log.Info("Token Wall = >", c);
   } else if (S != -1) {
     c = S;
-    P().log.Info("Not Safe  Token => ", c);
+    GetPlatform().log.Info("Not Safe  Token => ", c);
   } else {
-    P().log.Info("Advance Token=> ", c);
+    GetPlatform().log.Info("Advance Token=> ", c);
   }
   const MovebleToken& entry = movebleToken[static_cast<size_t>(c)];
   if (entry.MovebleDiceList.empty()) return;
   // Always the entry's first value, even when the test that chose it looked further along.
   const int32_t v = entry.MovebleDiceList.front();
-  P().loop.Start(this, TokenMoveOnPath(TURN_INDEX, entry.id, v));
+  GetPlatform().loop.Start(this, TokenMoveOnPath(TURN_INDEX, entry.id, v));
   RemoveFirst(diceStoreInList, v);
   PlayerDiceAlphLow(TURN_INDEX, v);
 }

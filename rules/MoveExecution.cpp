@@ -33,7 +33,7 @@ void GamePlayManager::PerfomeDiceOnToken() {
     if (list.front().MovebleDiceList.size() >= 2) {
       HighLight(TURN_INDEX, list);
     } else {
-      P().log.Info("Singal Dise Token move");
+      GetPlatform().log.Info("Singal Dise Token move");
       automatic = true;
     }
   } else {
@@ -46,14 +46,14 @@ void GamePlayManager::PerfomeDiceOnToken() {
     if (!allSame) {
       HighLight(TURN_INDEX, list);
     } else {
-      P().log.Info("isAllSameSquare");
+      GetPlatform().log.Info("isAllSameSquare");
       automatic = true;
     }
   }
   if (!automatic || list.front().MovebleDiceList.empty()) return;
   const int32_t t = list.front().id;
   const int32_t v = list.front().MovebleDiceList.front();
-  P().loop.Start(this, TokenMoveOnPath(TURN_INDEX, t, v));
+  GetPlatform().loop.Start(this, TokenMoveOnPath(TURN_INDEX, t, v));
   RemoveFirst(diceStoreInList, v);
   PlayerDiceAlphLow(TURN_INDEX, v);
 }
@@ -78,13 +78,13 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
     return;
   }
   const int32_t v = _diceList.front();
-  P().loop.Start(this, TokenMoveOnPath(_myPlayerId, _playerTokenId, v));
+  GetPlatform().loop.Start(this, TokenMoveOnPath(_myPlayerId, _playerTokenId, v));
   RemoveFirst(diceStoreInList, v);
   PlayerDiceAlphLow(_myPlayerId, v);
 }
 
 void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _tokenToMove, int32_t _diceValue) {
-  P().loop.Start(this, TokenMoveOnPath(_playerIndex, _tokenToMove, _diceValue));
+  GetPlatform().loop.Start(this, TokenMoveOnPath(_playerIndex, _tokenToMove, _diceValue));
 }
 
 tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_t _tokenId) {
@@ -99,7 +99,7 @@ tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_
   tc->tokenGlobalIndex = g;
   if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
   if (observer) observer->OnExit(_playerIndex, _tokenId);
-  P().loop.TweenTo(TokenNode(_playerIndex, _tokenId), tav::TweenKind::LocalPosition, SquarePoint(g), 0.15,
+  GetPlatform().loop.TweenTo(TokenNode(_playerIndex, _tokenId), tav::TweenKind::LocalPosition, SquarePoint(g), 0.15,
                    tav::Ease::Linear);
   CheckTokenMoveOutOfNestAndKillOpponentToken(_tokenId, _playerIndex);
   WallCreation(_playerIndex, g);
@@ -117,17 +117,17 @@ void GamePlayManager::CheckTokenMoveOutOfNestAndKillOpponentToken(int32_t _token
   const TokenController* tc = Token(_playerId, _tokenId);
   if (!tc) return;
   const int32_t g = tc->tokenGlobalIndex;
-  P().log.Info("CheckTokenMoveOutOfNestAndKillOpponentToken");
+  GetPlatform().log.Info("CheckTokenMoveOutOfNestAndKillOpponentToken");
   for (int32_t o = 0; o < SideCount(); ++o) {
     if (o == _playerId) continue;
     for (int32_t t = 0; t < 4; ++t) {
       const TokenController* other = Token(o, t);
       if (!other || other->tokenGlobalIndex != g) continue;
       if (diceStoreInList.size() == 2 && diceStoreInList[0] + diceStoreInList[1] == 5) {
-        P().log.Info("D[0] + D[1] == 5");
+        GetPlatform().log.Info("D[0] + D[1] == 5");
         diceStoreInList.clear();
       } else {
-        P().log.Info("D[0] + D[1] != 5 ");
+        GetPlatform().log.Info("D[0] + D[1] != 5 ");
       }
       KillOpponetToken(g);
     }
@@ -144,10 +144,10 @@ void GamePlayManager::KillOpponetToken(int32_t _GloblePosition) {
       if (!tc || tc->tokenLocalIndex == -1 || tc->tokenGlobalIndex != _GloblePosition) continue;
       TokenScaleManagedOnKillTime(o, t);
       if (SoundsManager::instance) SoundsManager::instance->TokenKillSound();
-      P().log.Info("KILL TOKEN");
-      P().log.Info("PLAYER ONE => ", TURN_INDEX);
+      GetPlatform().log.Info("KILL TOKEN");
+      GetPlatform().log.Info("PLAYER ONE => ", TURN_INDEX);
       const tav::Vector2 nest = pc->playerTokenNestPosition[static_cast<size_t>(t)];
-      P().loop.TweenTo(TokenNode(o, t), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
+      GetPlatform().loop.TweenTo(TokenNode(o, t), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
                        tav::Ease::OutBounce);
       if (observer) observer->OnCapture(TURN_INDEX, o, t, _GloblePosition);
       tc->tokenLocalIndex = -1;
@@ -169,7 +169,7 @@ void GamePlayManager::CelebrationEffect() {
   if (auto* effect = fx->GetComponent<tav::ParticleEffect>()) {
     effect->Play();
     // The effect is removed once it has played, so a long session does not pile them up.
-    P().loop.Delay(effect->duration, [this, fx] { GetScene().Destroy(fx); }, effect);
+    GetPlatform().loop.Delay(effect->duration, [this, fx] { GetScene().Destroy(fx); }, effect);
   }
 }
 
@@ -201,7 +201,7 @@ tav::Sequence GamePlayManager::TokenMoveOnPath(int32_t _playerIndex, int32_t _to
   int32_t g = g0;
   for (int32_t i = s + 1; i <= stop; ++i) {
     g = pc->myGlobalPath[static_cast<size_t>(i)];
-    P().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, SquarePoint(g), 0.15, tav::Ease::Linear);
+    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, SquarePoint(g), 0.15, tav::Ease::Linear);
     tc->tokenLocalIndex = i;
     tc->tokenGlobalIndex = g;
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
@@ -221,7 +221,7 @@ tav::Sequence GamePlayManager::TokenMoveOnPath(int32_t _playerIndex, int32_t _to
       if (const TokenController* o = Token(_playerIndex, t); !o || o->tokenLocalIndex != LAST_TOKEN_HOME_POSITION)
         all = false;
     if (all) {
-      P().log.Info("Player ", _playerIndex, " is WIN");
+      GetPlatform().log.Info("Player ", _playerIndex, " is WIN");
       pc->isWin = true;
       if (observer) observer->OnFinish(_playerIndex);
     } else {

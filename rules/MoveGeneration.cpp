@@ -22,12 +22,12 @@ std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() 
   }
 
   if (FiveAvailable() && !IsWallInPossition(pc->myGlobalPath[0]) && !IsAllTokenOutOfNest(TURN_INDEX)) {
-    P().loop.Start(this, MoveOutTokenFromNest(TURN_INDEX, GetTokenAtNest(TURN_INDEX)));
+    GetPlatform().loop.Start(this, MoveOutTokenFromNest(TURN_INDEX, GetTokenAtNest(TURN_INDEX)));
     if (BothDiceMakeFive()) {
-      P().log.Info("Check Single Dice Five OR Double Dice Five ??");
+      GetPlatform().log.Info("Check Single Dice Five OR Double Dice Five ??");
       diceStoreInList.clear();
     } else {
-      P().log.Info("diceStoreInList.Remove(5)");
+      GetPlatform().log.Info("diceStoreInList.Remove(5)");
       RemoveFirst(diceStoreInList, 5);
       PlayerDiceAlphLow(TURN_INDEX, 5);
     }
@@ -48,7 +48,7 @@ std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() 
                           !IsOppnetPlayerInSafePosition(e) && !IsSamePostionTwoToken(e);
       if (!usable) continue;
       if (last_wall_broken_token_pos != -1 && last_wall_broken_token_pos == s) {
-        P().log.Info("last_wall_broken_token_pos => ", last_wall_broken_token_pos);
+        GetPlatform().log.Info("last_wall_broken_token_pos => ", last_wall_broken_token_pos);
         last_wall_broken_token_pos = -1;
         continue;
       }
@@ -66,7 +66,7 @@ std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() 
     RemoveFirst(diceStoreInList, 10);
     return std::nullopt;
   }
-  P().log.Info("DICE LIST COUNT => ", diceStoreInList.size());
+  GetPlatform().log.Info("DICE LIST COUNT => ", diceStoreInList.size());
   diceStoreInList.clear();
   PlayerTurnDiceFalse(TURN_INDEX);
   TurnManager();
@@ -87,7 +87,7 @@ int32_t GamePlayManager::IsWallEligibleForBroken() {
       if (s <= 63 && s + d <= LAST_TOKEN_HOME_POSITION && !IsWallPresent(s, s + d) &&
           !IsOppnetPlayerInSafePosition(s + d)) {
         last_wall_broken_token_pos = s;
-        P().log.Info("RETURN LOCAL INDEX => ", i);
+        GetPlatform().log.Info("RETURN LOCAL INDEX => ", i);
         return i;
       }
     }
@@ -136,7 +136,7 @@ bool GamePlayManager::IsOppnetPlayerInSafePosition(int32_t _position) {
     for (int32_t t = 0; t < 4; ++t) {
       const TokenController* tc = Token(o, t);
       if (tc && tc->tokenGlobalIndex == g) {
-        P().log.Info("2 global_pos => ", g, " , token_GlobalPosition => ", tc->tokenGlobalIndex);
+        GetPlatform().log.Info("2 global_pos => ", g, " , token_GlobalPosition => ", tc->tokenGlobalIndex);
         return true;
       }
     }
@@ -150,7 +150,7 @@ bool GamePlayManager::IsSamePostionTwoToken(int32_t local_index) {
   for (int32_t t = 0; t < 4; ++t)
     if (const TokenController* tc = Token(TURN_INDEX, t); tc && tc->tokenLocalIndex == local_index) ++count;
   if (count == 2) {
-    P().log.Info("IsSamePostionTwoToken");
+    GetPlatform().log.Info("IsSamePostionTwoToken");
     return true;
   }
   return false;

@@ -25,22 +25,22 @@ void GamePlayManager::TurnManager() {
       TURN_INDEX = 0;
     } else {
       if (!gameOver) TURN_INDEX = TURN_INDEX + 1;
-      P().log.Info("TURN CHEANG");  // not on the wrap back to index 0
+      GetPlatform().log.Info("TURN CHEANG");  // not on the wrap back to index 0
     }
   }
   if (TURN_INDEX < 0 || TURN_INDEX >= SideCount()) TURN_INDEX = 0;
   DiceColliderTrue(TURN_INDEX);
   if (observer) observer->OnTurn(TURN_INDEX);
 
-  if (P().Settings().GetInt("Vibrate", 1) == 1) {
+  if (GetPlatform().Settings().GetInt("Vibrate", 1) == 1) {
     const UiManager* ui = UiManager::instance;
     const PlayerModeSelection mode = ui ? ui->myMode : PlayerModeSelection::local;
     const PlayerController* first = Side(0);
     if (mode == PlayerModeSelection::local ||
         (mode == PlayerModeSelection::cpu && TURN_INDEX == 0 && first && !first->isWin))
-      P().device->Vibrate();
+      GetPlatform().device->Vibrate();
   }
-  P().loop.Start(this, WinnerDisaid());
+  GetPlatform().loop.Start(this, WinnerDisaid());
 }
 
 tav::Sequence GamePlayManager::WinnerDisaid() {
@@ -50,7 +50,7 @@ tav::Sequence GamePlayManager::WinnerDisaid() {
     const SideView* v = View(i);
     if (!v || !v->side || !v->side->isWin) continue;
     if (!Holds(winnerPlayerIndex, i)) {
-      P().log.Info("PLAYER WIN");
+      GetPlatform().log.Info("PLAYER WIN");
       PlayerTurnDiceFalse(i);
       if (v->winImage) v->winImage->SetActive(true);
       if (v->diceTap) v->diceTap->enabled = false;
@@ -64,7 +64,7 @@ tav::Sequence GamePlayManager::WinnerDisaid() {
     DiceColliderFalse();
     PlayerTurnDiceFalse(TURN_INDEX);
     co_await tav::Wait(0.5);
-    P().log.Info("GAME _ OUVER");
+    GetPlatform().log.Info("GAME _ OUVER");
     if (observer) {
       std::vector<int32_t> order = winnerPlayerIndex;
       for (int32_t i = 0; i < SideCount(); ++i)
@@ -77,22 +77,22 @@ tav::Sequence GamePlayManager::WinnerDisaid() {
 
   const SideView* cur = View(TURN_INDEX);
   if (cur && cur->side && cur->side->isWin) {
-    P().log.Info("WIN_TURN_CALL");
+    GetPlatform().log.Info("WIN_TURN_CALL");
     if (cur->dices) cur->dices->SetActive(false);
     if (cur->diceTap) cur->diceTap->enabled = false;
     if (cur->arrow) cur->arrow->SetActive(false);
     TurnManager();
   } else if (IsCpuSide(TURN_INDEX)) {
     DiceColliderFalse();
-    if (turnInvokCall_) P().loop.Cancel(turnInvokCall_);
-    turnInvokCall_ = P().loop.Delay(1.0, [this] { TurnInvok(); }, this);
+    if (turnInvokCall_) GetPlatform().loop.Cancel(turnInvokCall_);
+    turnInvokCall_ = GetPlatform().loop.Delay(1.0, [this] { TurnInvok(); }, this);
   }
   co_return;
 }
 
 void GamePlayManager::TurnInvok() {
   turnInvokCall_ = 0;
-  P().loop.Start(this, GenareteDiceValue());
+  GetPlatform().loop.Start(this, GenareteDiceValue());
 }
 
 bool GamePlayManager::findWinnerPlayer() {
@@ -100,7 +100,7 @@ bool GamePlayManager::findWinnerPlayer() {
   for (int32_t i = 0; i < SideCount(); ++i)
     if (const PlayerController* pc = Side(i); pc && pc->isWin) ++count;
   if (count == SideCount() - 1) {
-    P().log.Info("GAME _ OUVER find winner player");
+    GetPlatform().log.Info("GAME _ OUVER find winner player");
     gameOver = true;
   }
   return gameOver;
@@ -117,7 +117,7 @@ void GamePlayManager::FinishRoll() {
   if (DICE_ONE == DICE_TWO) {
     isTurnRepet = true;
     turnCounter = turnCounter + 1;
-    P().log.Info("TURN AGAIN");
+    GetPlatform().log.Info("TURN AGAIN");
   }
   if (turnCounter == 3) {
     SkipTurnAndHigherTokenPutHome();
@@ -129,8 +129,8 @@ void GamePlayManager::FinishRoll() {
 
 tav::Sequence GamePlayManager::GenareteDiceValue() {
   if (TURN_INDEX < 0 || TURN_INDEX >= SideCount()) co_return;
-  DICE_ONE = P().random.Range(1, 7);
-  DICE_TWO = P().random.Range(1, 7);
+  DICE_ONE = GetPlatform().random.Range(1, 7);
+  DICE_TWO = GetPlatform().random.Range(1, 7);
   BeginRoll();
   co_await tav::Wait(1.2);
   FinishRoll();
@@ -151,7 +151,7 @@ void GamePlayManager::DiceOne(int32_t dv) {
 void GamePlayManager::DiceTwo(int32_t dv) { DICE_TWO = dv; }
 
 void GamePlayManager::GameStart() {
-  P().loop.Start(this, TestingGenareteDiceValue());
+  GetPlatform().loop.Start(this, TestingGenareteDiceValue());
   DiceColliderFalse();
 }
 
@@ -177,14 +177,14 @@ void GamePlayManager::SkipTurnAndHigherTokenPutHome() {
   if (tc && pc) {
     const int32_t g = tc->tokenGlobalIndex;
     if (Holds(wallPositionList, g)) {
-      P().log.Info("Remove Wall When Token Punished => ", g);
+      GetPlatform().log.Info("Remove Wall When Token Punished => ", g);
       RemoveWallPosition(TURN_INDEX, g);
     } else if (Holds(NotWallToken, g)) {
       RemoveNotWallPosition(TURN_INDEX, g);
     }
     PlayerTurnDiceFalse(TURN_INDEX);
     const tav::Vector2 nest = pc->playerTokenNestPosition[static_cast<size_t>(t)];
-    P().loop.TweenTo(TokenNode(TURN_INDEX, t), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
+    GetPlatform().loop.TweenTo(TokenNode(TURN_INDEX, t), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
                      tav::Ease::OutBounce);
     if (tc->tokenLocalIndex != -1 && SoundsManager::instance) SoundsManager::instance->TokenKillSound();
     TokenScaleManagedOnKillTime(TURN_INDEX, t);
@@ -200,8 +200,8 @@ void GamePlayManager::SkipTurnAndHigherTokenPutHome() {
 void GamePlayManager::GameReset() {
   TURN_INDEX = -1;
   turnCounter = 0;
-  P().loop.StopAll(this);
-  if (turnInvokCall_) P().loop.Cancel(turnInvokCall_);
+  GetPlatform().loop.StopAll(this);
+  if (turnInvokCall_) GetPlatform().loop.Cancel(turnInvokCall_);
   turnInvokCall_ = 0;
 
   for (tav::Node* sideNode : playPlayerOnBoard) {
@@ -212,7 +212,7 @@ void GamePlayManager::GameReset() {
     ForgetTokens();
     if (v->dices) v->dices->SetActive(false);  // also ends a roll animation still running
     if (v->dice) {
-      P().loop.StopAll(v->dice);
+      GetPlatform().loop.StopAll(v->dice);
       v->dice->DiceSpriteSetForGameReset();
     }
     pc->isWin = false;

@@ -52,8 +52,8 @@ tav::Node* AdManager::ConsentCard() const {
 
 void AdManager::OnCreated() {
   instance = this;
-  const auto kind = P().app->Kind();
-  const bool debug = P().app->IsDebugBuild();
+  const auto kind = GetPlatform().app->Kind();
+  const bool debug = GetPlatform().app->IsDebugBuild();
   if (kind == tav::PlatformKind::Android) {
     adUnitIdBanner = debug ? tav::build::kAdAndroidTestBanner : tav::build::kAdAndroidBanner;
     adUnitIdInterstitial = debug ? tav::build::kAdAndroidTestInterstitial : tav::build::kAdAndroidInterstitial;
@@ -65,11 +65,11 @@ void AdManager::OnCreated() {
 }
 
 void AdManager::OnFirstEnabled() {
-  P().device->SetTargetFrameRate(60);
-  if (P().app->Kind() == tav::PlatformKind::IPhone) pauseAppInBackground_ = true;
+  GetPlatform().device->SetTargetFrameRate(60);
+  if (GetPlatform().app->Kind() == tav::PlatformKind::IPhone) pauseAppInBackground_ = true;
   // The consent information is brought up to date, and the answer comes back on the loop.
   const bool fail = failConsentUpdate;
-  P().loop.Delay(0.0, [this, fail] {
+  GetPlatform().loop.Delay(0.0, [this, fail] {
     if (fail) {
       const std::string error = "Consent information could not be updated.";
       OnConsentInfoUpdated(&error);
@@ -81,15 +81,15 @@ void AdManager::OnFirstEnabled() {
 
 ConsentStatus AdManager::CurrentConsentStatus() const {
   if (failConsentUpdate) return ConsentStatus::Unknown;
-  return P().Settings().HasKey(PREF_AD_CONSENT) ? ConsentStatus::Obtained : ConsentStatus::Required;
+  return GetPlatform().Settings().HasKey(PREF_AD_CONSENT) ? ConsentStatus::Obtained : ConsentStatus::Required;
 }
 
 bool AdManager::CanRequestAds() const {
-  return CurrentConsentStatus() == ConsentStatus::Obtained && P().Settings().GetInt(PREF_AD_CONSENT, 0) == 1;
+  return CurrentConsentStatus() == ConsentStatus::Obtained && GetPlatform().Settings().GetInt(PREF_AD_CONSENT, 0) == 1;
 }
 
 void AdManager::OnConsentInfoUpdated(const std::string* error) {
-  auto& log = P().log;
+  auto& log = GetPlatform().log;
   log.Info("ConsentInformation.ConsentStatus => ", ConsentStatusName(CurrentConsentStatus()));
   if (error) {
     log.Error("consentError => ", "ConsentInfoUpdateError: ", *error);
@@ -101,14 +101,14 @@ void AdManager::OnConsentInfoUpdated(const std::string* error) {
 
 void AdManager::LoadAndShowConsentFormIfRequired() {
   if (CurrentConsentStatus() != ConsentStatus::Required) {
-    P().loop.Delay(0.0, [this] { OnConsentFormDone(nullptr); }, this);
+    GetPlatform().loop.Delay(0.0, [this] { OnConsentFormDone(nullptr); }, this);
     return;
   }
   tav::Node* card = ConsentCard();
   auto* agree = ButtonAt(card, "BG/Agree");
   auto* decline = ButtonAt(card, "BG/Decline");
   if (!card || !agree || !decline) {
-    P().loop.Delay(0.0, [this] {
+    GetPlatform().loop.Delay(0.0, [this] {
       const std::string formError = "The consent form could not be shown.";
       OnConsentFormDone(&formError);
     }, this);
@@ -127,14 +127,14 @@ void AdManager::AnswerConsent(bool agreed) {
   if (!consentFormOpen_) return;
   consentFormOpen_ = false;
   Click();
-  P().Settings().SetInt(PREF_AD_CONSENT, agreed ? 1 : 0);
+  GetPlatform().Settings().SetInt(PREF_AD_CONSENT, agreed ? 1 : 0);
   if (tav::Node* card = ConsentCard()) card->SetActive(false);
   ++GetScene().changeCounter;
   OnConsentFormDone(nullptr);
 }
 
 void AdManager::OnConsentFormDone(const std::string* formError) {
-  auto& log = P().log;
+  auto& log = GetPlatform().log;
   log.Info("LoadAndShowConsentFormIfRequired");
   if (formError) {
     log.Error("formError => ", *formError);
@@ -143,27 +143,27 @@ void AdManager::OnConsentFormDone(const std::string* formError) {
   if (!CanRequestAds()) return;
   log.Info("CanRequestAds");
   // The house advertising service has nothing to set up beyond answering on the loop.
-  P().loop.Delay(0.0, [this] {
-    P().log.Info("Initialization complete");
+  GetPlatform().loop.Delay(0.0, [this] {
+    GetPlatform().log.Info("Initialization complete");
     RequestInterstitial();
   }, this);
 }
 
 void AdManager::RequestInterstitial() {
-  auto& log = P().log;
+  auto& log = GetPlatform().log;
   log.Info("Into RequestInterstitial");
   log.Info("Loading the interstitial ad.");
   const bool fail = failAdLoads;
-  P().loop.Delay(adLoadSeconds, [this, fail] {
+  GetPlatform().loop.Delay(adLoadSeconds, [this, fail] {
     std::shared_ptr<HouseInterstitial> ad;
     std::string error;
     if (fail) error = "No fill.";
     else ad = std::make_shared<HouseInterstitial>();
     if (!ad || !error.empty()) {
-      P().log.Error("interstitial ad failed to load an ad with error : ", error);
+      GetPlatform().log.Error("interstitial ad failed to load an ad with error : ", error);
       return;
     }
-    P().log.Info("Interstitial ad loaded with response : ", ad->responseInfo);
+    GetPlatform().log.Info("Interstitial ad loaded with response : ", ad->responseInfo);
     _interstitialAd = ad;
     RegisterEventHandlers(ad);
   }, this);
@@ -171,27 +171,27 @@ void AdManager::RequestInterstitial() {
 
 void AdManager::RegisterEventHandlers(const std::shared_ptr<HouseInterstitial>& ad) {
   ad->OnAdPaid = [this](int64_t value, const std::string& currency) {
-    P().log.Info("Interstitial ad paid ", value, " ", currency, ".");
+    GetPlatform().log.Info("Interstitial ad paid ", value, " ", currency, ".");
   };
-  ad->OnAdImpressionRecorded = [this] { P().log.Info("Interstitial ad recorded an impression."); };
-  ad->OnAdClicked = [this] { P().log.Info("Interstitial ad was clicked."); };
-  ad->OnAdFullScreenContentOpened = [this] { P().log.Info("Interstitial ad full screen content opened."); };
+  ad->OnAdImpressionRecorded = [this] { GetPlatform().log.Info("Interstitial ad recorded an impression."); };
+  ad->OnAdClicked = [this] { GetPlatform().log.Info("Interstitial ad was clicked."); };
+  ad->OnAdFullScreenContentOpened = [this] { GetPlatform().log.Info("Interstitial ad full screen content opened."); };
   ad->OnAdFullScreenContentClosed = [this] {
-    P().log.Info("Interstitial ad full screen content closed.");
+    GetPlatform().log.Info("Interstitial ad full screen content closed.");
     RequestInterstitial();
   };
   ad->OnAdFullScreenContentFailed = [this](const std::string& error) {
-    P().log.Error("Interstitial ad failed to open full screen content with error : ", error);
+    GetPlatform().log.Error("Interstitial ad failed to open full screen content with error : ", error);
   };
 }
 
 void AdManager::ShowInterstitial() {
   if (!_interstitialAd) {
-    P().log.Error("Interstitial ad is not ready yet.");
+    GetPlatform().log.Error("Interstitial ad is not ready yet.");
     return;
   }
   if (_interstitialAd->CanShowAd()) {
-    P().log.Info("Showing interstitial ad.");
+    GetPlatform().log.Info("Showing interstitial ad.");
     ShowHouseInterstitial(_interstitialAd);
   }
   RequestInterstitial();
@@ -213,7 +213,7 @@ void AdManager::ShowHouseInterstitial(const std::shared_ptr<HouseInterstitial>& 
     rate->RemoveAllListeners();
     rate->AddListener([this] {
       if (showing_ && showing_->OnAdClicked) showing_->OnAdClicked();
-      OpenExternalAddress(P(), UiManager::PLAYSTORE_URL);
+      OpenExternalAddress(GetPlatform(), UiManager::PLAYSTORE_URL);
     });
   }
   panel->SetActive(true);
@@ -238,7 +238,7 @@ bool AdManager::CloseShownInterstitial() {
 }
 
 void AdManager::CreateBannerView() {
-  P().log.Info("Creating banner view");
+  GetPlatform().log.Info("Creating banner view");
   if (_bannerView) DestroyBannerView();
   _bannerView = std::make_shared<HouseBanner>();
   _bannerView->adUnitId = adUnitIdBanner;
@@ -248,17 +248,17 @@ void AdManager::CreateBannerView() {
 
 void AdManager::DestroyBannerView() {
   if (!_bannerView) return;
-  P().log.Info("Destroying banner view.");
+  GetPlatform().log.Info("Destroying banner view.");
   _bannerView.reset();
   UpdateBannerNode();
 }
 
 void AdManager::LoadBannerAd() {
   if (!_bannerView) CreateBannerView();
-  P().log.Info("Loading banner ad.");
+  GetPlatform().log.Info("Loading banner ad.");
   std::weak_ptr<HouseBanner> target = _bannerView;
   const bool fail = failAdLoads;
-  P().loop.Delay(adLoadSeconds, [this, target, fail] {
+  GetPlatform().loop.Delay(adLoadSeconds, [this, target, fail] {
     auto banner = target.lock();
     if (!banner) return;
     if (fail) {
@@ -289,18 +289,18 @@ void AdManager::ListenToAdEvents() {
   if (!_bannerView) return;
   auto& b = *_bannerView;
   b.OnBannerAdLoaded = [this] {
-    P().log.Info("Banner view loaded an ad with response : ", _bannerView ? _bannerView->responseInfo : "");
+    GetPlatform().log.Info("Banner view loaded an ad with response : ", _bannerView ? _bannerView->responseInfo : "");
   };
   b.OnBannerAdLoadFailed = [this](const std::string& error) {
-    P().log.Error("Banner view failed to load an ad with error : ", error);
+    GetPlatform().log.Error("Banner view failed to load an ad with error : ", error);
   };
   b.OnAdPaid = [this](int64_t value, const std::string& currency) {
-    P().log.Info("Banner view paid ", value, " ", currency, ".");
+    GetPlatform().log.Info("Banner view paid ", value, " ", currency, ".");
   };
-  b.OnAdImpressionRecorded = [this] { P().log.Info("Banner view recorded an impression."); };
-  b.OnAdClicked = [this] { P().log.Info("Banner view was clicked."); };
-  b.OnAdFullScreenContentOpened = [this] { P().log.Info("Banner view full screen content opened."); };
-  b.OnAdFullScreenContentClosed = [this] { P().log.Info("Banner view full screen content closed."); };
+  b.OnAdImpressionRecorded = [this] { GetPlatform().log.Info("Banner view recorded an impression."); };
+  b.OnAdClicked = [this] { GetPlatform().log.Info("Banner view was clicked."); };
+  b.OnAdFullScreenContentOpened = [this] { GetPlatform().log.Info("Banner view full screen content opened."); };
+  b.OnAdFullScreenContentClosed = [this] { GetPlatform().log.Info("Banner view full screen content closed."); };
 }
 
 void AdManager::UpdateBannerNode() {
@@ -313,7 +313,7 @@ void AdManager::UpdateBannerNode() {
     if (on)
       button->AddListener([this] {
         if (_bannerView && _bannerView->OnAdClicked) _bannerView->OnAdClicked();
-        OpenExternalAddress(P(), UiManager::PLAYSTORE_URL);
+        OpenExternalAddress(GetPlatform(), UiManager::PLAYSTORE_URL);
       });
   }
   ++GetScene().changeCounter;

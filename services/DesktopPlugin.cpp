@@ -46,7 +46,7 @@ std::string DesktopPlugin::MailtoAddress(const std::string& mailAddress, const s
 }
 
 void DesktopPlugin::Call(const std::string& method, const std::vector<std::string>& args) {
-  tav::Platform& p = owner_.P();
+  tav::Platform& p = owner_.GetPlatform();
   auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::string{}; };
   if (method == "init") {
     initialised = true;
@@ -65,13 +65,13 @@ void DesktopPlugin::Call(const std::string& method, const std::vector<std::strin
 }
 
 std::string DesktopPlugin::CallString(const std::string& method) {
-  if (method == "getCountry") return CountryOfLocale(owner_.P().app->Locale());
+  if (method == "getCountry") return CountryOfLocale(owner_.GetPlatform().app->Locale());
   return {};
 }
 
 bool DesktopPlugin::CallBool(const std::string& method) {
   if (method == "isInternetConnected")
-    return owner_.P().app->Reachability() != tav::NetworkReachability::NotReachable;
+    return owner_.GetPlatform().app->Reachability() != tav::NetworkReachability::NotReachable;
   return false;
 }
 
@@ -82,7 +82,7 @@ void DesktopPlugin::ShowToast(const std::string& message, int length) {
   if (auto* label = toast->GetComponentInChildren<tav::TextLabel>()) label->text = message;
   toast->SetActive(true);
   ++scene.changeCounter;
-  auto& loop = owner_.P().loop;
+  auto& loop = owner_.GetPlatform().loop;
   if (toastCall_) loop.Cancel(toastCall_);
   toastCall_ = loop.Delay(
       ToastSeconds(length),

@@ -79,7 +79,7 @@ void PluginWrapper::OnCreated() { instance = this; }
 
 void PluginWrapper::OnFirstEnabled() {
   // The desktop has no activity object; the platform plays its part.
-  activityContext = &P();
+  activityContext = &GetPlatform();
   if (!activityContext) return;
   if (!plugin) plugin = std::make_shared<DesktopPlugin>(*this);
   plugin->Call("init", {});
@@ -87,17 +87,17 @@ void PluginWrapper::OnFirstEnabled() {
 
 void PluginWrapper::ShowToast(const std::string& message, int length) {
   const std::vector<std::string> args{message, std::to_string(length)};
-  P().log.Info("SHOW TOAST =>", message);
+  GetPlatform().log.Info("SHOW TOAST =>", message);
   if (plugin) plugin->Call("showToast", args);
 }
 
 std::string PluginWrapper::GetCountry() {
-  P().log.Info("GET COUNTRY");
+  GetPlatform().log.Info("GET COUNTRY");
   return plugin ? plugin->CallString("getCountry") : std::string{};
 }
 
 bool PluginWrapper::IsInternetAvailable() {
-  P().log.Info("NET STATUS CHECK");
+  GetPlatform().log.Info("NET STATUS CHECK");
   return plugin ? plugin->CallBool("isInternetConnected") : false;
 }
 
@@ -110,21 +110,21 @@ void PluginWrapper::QuiteApp() {
 }
 
 void PluginWrapper::ShareText(const std::string& title, const std::string& message) {
-  P().log.Info("Into ShareText");
+  GetPlatform().log.Info("Into ShareText");
   if (plugin) plugin->Call("shareTex", {title, message});
 }
 
 void PluginWrapper::sendEmail(const std::string& mailAddress, const std::string& subject, const std::string& body) {
-  P().log.Info("Into sendEmail");
+  GetPlatform().log.Info("Into sendEmail");
   if (plugin) plugin->Call("sendEmail", {mailAddress, subject, body});
 }
 
 void PluginWrapper::networkStatusCallback(const std::string& status) {
   if (status == "true") {
-    P().log.Info("NET STATUS => Internet Connected");
+    GetPlatform().log.Info("NET STATUS => Internet Connected");
     Raise(true);
   } else {
-    P().log.Info("NET STATUS => Internet Disconnected");
+    GetPlatform().log.Info("NET STATUS => Internet Disconnected");
     Raise(false);
   }
 }

@@ -5,7 +5,7 @@
 #include "services/PluginWrapper.h"
 
 bool ReachabilityMonitor::Connected() const {
-  return P().app->Reachability() != tav::NetworkReachability::NotReachable;
+  return GetPlatform().app->Reachability() != tav::NetworkReachability::NotReachable;
 }
 
 void ReachabilityMonitor::OnFirstEnabled() {

@@ -80,11 +80,11 @@ void RemoteConfigManager::OnCreated() {
   instance = this;
   // Each app starts from the service's first state, as a fresh run of the program does.
   dependencyStatus = DependencyStatus::UnavailableOther;
-  platform_ = &P();
+  platform_ = &GetPlatform();
   alive_ = std::make_shared<bool>(true);
 
-  APP_VERSION_VALUE_LOCAL = ParseInstalledVersion(P().app->Version(), P().app->Locale());
-  if (P().app->Kind() == tav::PlatformKind::IPhone) {
+  APP_VERSION_VALUE_LOCAL = ParseInstalledVersion(GetPlatform().app->Version(), GetPlatform().app->Locale());
+  if (GetPlatform().app->Kind() == tav::PlatformKind::IPhone) {
     APP_VERSION_VALUE_SERVER = "ios_version";
     APP_VERSION_NOTE_SERVER = "ios_note";
     APP_ISFORCE_UPDATE = "ios_app_force_update_status";
@@ -96,7 +96,7 @@ void RemoteConfigManager::OnCreated() {
     ONLINE_GAME_URL = "online_game_url";
   }
 
-  endpoint_ = P().remoteConfigUrl;
+  endpoint_ = GetPlatform().remoteConfigUrl;
   if (endpoint_.empty())
     if (const char* env = std::getenv("TAVOLANI_REMOTE_CONFIG_URL")) endpoint_ = env;
   if (endpoint_.empty()) endpoint_ = tav::build::kRemoteConfigUrl;
@@ -107,7 +107,7 @@ void RemoteConfigManager::OnCreated() {
   options.limits.maxBytes = maxResponseBytes;
   options.minimumFetchIntervalSeconds = minimumFetchIntervalSeconds;
   client_ = std::make_unique<tav::net::RemoteConfigClient>(options);
-  push_ = std::make_unique<tav::net::PushClient>(P().Settings(), P().loop, PREF_PUSH_TOKEN);
+  push_ = std::make_unique<tav::net::PushClient>(GetPlatform().Settings(), GetPlatform().loop, PREF_PUSH_TOKEN);
 }
 
 void RemoteConfigManager::OnFirstEnabled() {

@@ -6,12 +6,12 @@
 
 void ScreenAdaption::OnFirstEnabled() {
   if (!parent) return;
-  const tav::ScreenSize screen = P().device->GetScreenSize();
+  const tav::ScreenSize screen = GetPlatform().device->GetScreenSize();
   if (screen.width <= 0 || screen.height <= 0) return;  // no usable size: leave the board as laid out
   const float ratio = static_cast<float>(screen.width) / static_cast<float>(screen.height);
   float s = ratio * parent->localScale.x / 0.5620609f;
-  P().log.Info("Scale X =>", s);
+  GetPlatform().log.Info("Scale X =>", s);
   if (s > 1) s = 1;
   parent->localScale = {s, s, s};
-  P().log.Info("RATIO =>", ratio);
+  GetPlatform().log.Info("RATIO =>", ratio);
 }

@@ -41,7 +41,7 @@ void SoundsManager::StopSound() {
 }
 
 void SoundsManager::SetAllSoundStatus() {
-  if (auto* s = Source()) s->SetVolume(P().Settings().GetInt("Music", 1) == 1 ? 1.f : 0.f);
+  if (auto* s = Source()) s->SetVolume(GetPlatform().Settings().GetInt("Music", 1) == 1 ? 1.f : 0.f);
 }
 
 tav::AudioSource* SoundsManager::Source() const {

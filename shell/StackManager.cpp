@@ -27,7 +27,7 @@ void StackManager::OnCreated() {
 void StackManager::OnFirstEnabled() {}
 
 void StackManager::Update(double) {
-  if (!P().input.BackKeyDown()) return;
+  if (!GetPlatform().input.BackKeyDown()) return;
   // A full-screen advertisement takes the back key first.
   if (AdManager::instance && AdManager::instance->CloseShownInterstitial()) return;
   HandleBackKey();
@@ -37,7 +37,7 @@ void StackManager::Push(tav::Node* node) { stack.push_back(node); }
 
 tav::Node* StackManager::Pop() {
   if (stack.empty()) {
-    P().log.Info("Pool is empty!");
+    GetPlatform().log.Info("Pool is empty!");
     return nullptr;
   }
   tav::Node* top = stack.back();
@@ -47,7 +47,7 @@ tav::Node* StackManager::Pop() {
 
 tav::Node* StackManager::Peek() {
   if (stack.empty()) {
-    P().log.Info("Pool is empty!");
+    GetPlatform().log.Info("Pool is empty!");
     return nullptr;
   }
   return stack.back();

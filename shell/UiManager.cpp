@@ -76,8 +76,8 @@ UiManager::~UiManager() {
 
 void UiManager::OnCreated() {
   instance = this;
-  P().device->SetKeepAwake(true);
-  if (!P().Settings().HasKey("Vibrate")) P().Settings().SetInt("Vibrate", 0);
+  GetPlatform().device->SetKeepAwake(true);
+  if (!GetPlatform().Settings().HasKey("Vibrate")) GetPlatform().Settings().SetInt("Vibrate", 0);
   CleanTextBoard();
 }
 
@@ -102,7 +102,7 @@ void UiManager::Computer() {
     PushPanel(c->compureSelection);
     c->TwoPlayer();
     c->ColorSelect(0);
-    GrowBody(P(), At(c->compureSelection, "BG"),
+    GrowBody(GetPlatform(), At(c->compureSelection, "BG"),
              [this] { Show(gamePlay, "Game_Play_Canvas/SettingButton", true); });
   }
   for (size_t seat : {size_t{2}, size_t{3}})
@@ -121,7 +121,7 @@ void UiManager::Local() {
   Show(setting_game_play, "Cencel", false);
   ResetLocalScreen();
   if (l)
-    GrowBody(P(), At(l->localSelection, "BG"),
+    GrowBody(GetPlatform(), At(l->localSelection, "BG"),
              [this] { Show(gamePlay, "Game_Play_Canvas/SettingButton", true); });
   // People sitting across the table read their names the right way up.
   for (size_t seat : {size_t{2}, size_t{3}})
@@ -151,7 +151,7 @@ void UiManager::QustionPanelOpen() {
   Click();
   Show(Game_Rules_Panel, true);
   PushPanel(Game_Rules_Panel);
-  GrowBody(P(), At(Game_Rules_Panel, "BG"));
+  GrowBody(GetPlatform(), At(Game_Rules_Panel, "BG"));
   if (tav::Node* content = At(Game_Rules_Panel, "BG/Scroll View/Viewport/Content"))
     content->localPosition = {0, 0, 0};
 }
@@ -169,7 +169,7 @@ void UiManager::BackToLobbyPanel() {
   settingOff();
   Show(askForConfirmation, true);
   PushPanel(askForConfirmation);
-  GrowBody(P(), At(askForConfirmation, "BG"));
+  GrowBody(GetPlatform(), At(askForConfirmation, "BG"));
 }
 
 void UiManager::BackButtonOk() {
@@ -198,7 +198,7 @@ void UiManager::QuitPanel() {
   Click();
   Show(QuitPanelObject, true);
   PushPanel(QuitPanelObject);
-  GrowBody(P(), At(QuitPanelObject, "BG"));
+  GrowBody(GetPlatform(), At(QuitPanelObject, "BG"));
 }
 
 void UiManager::CancelQuit() {
@@ -211,7 +211,7 @@ void UiManager::CancelQuit() {
 void UiManager::Quit() {
   Click();
   ScaleTo(At(QuitPanelObject, "BG"), 0);
-  P().app->Quit();
+  GetPlatform().app->Quit();
 }
 
 void UiManager::GamePlaySetting() {
@@ -219,9 +219,9 @@ void UiManager::GamePlaySetting() {
   CheckSettings();
   Show(setting_game_play, true);
   if (tav::Node* music = At(setting_game_play, "Music"))
-    P().loop.TweenTo(music, TweenKind::LocalPosition, {-145, -68, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(music, TweenKind::LocalPosition, {-145, -68, 0}, 0.3, Ease::OutBounce);
   if (tav::Node* vibration = At(setting_game_play, "Vibration"))
-    P().loop.TweenTo(vibration, TweenKind::LocalPosition, {-90, -68, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(vibration, TweenKind::LocalPosition, {-90, -68, 0}, 0.3, Ease::OutBounce);
   Show(setting_game_play, "Cencel", true);
 }
 
@@ -230,13 +230,13 @@ void UiManager::settingOff() {
   Show(setting_game_play, false);
   for (const char* path : {"Music", "Vibration"})
     if (tav::Node* n = At(setting_game_play, path))
-      P().loop.TweenTo(n, TweenKind::LocalPosition, {-40, -68, 0}, 0.3, Ease::OutBounce);
+      GetPlatform().loop.TweenTo(n, TweenKind::LocalPosition, {-40, -68, 0}, 0.3, Ease::OutBounce);
 }
 
 void UiManager::SetTextToBoards(const std::string& message) {
   SetText(gamePlay, "Game_Play_Canvas/DiseAdd_Text", message);
   // Each message schedules its own clearing; a later one does not cancel an earlier one.
-  P().loop.Delay(2.0, [this] { CleanTextBoard(); }, this);
+  GetPlatform().loop.Delay(2.0, [this] { CleanTextBoard(); }, this);
 }
 
 void UiManager::CleanTextBoard() { SetText(gamePlay, "Game_Play_Canvas/DiseAdd_Text", ""); }
@@ -273,15 +273,15 @@ void UiManager::Setting() {
       b->AddListener([this] { SettingPanelOff(); });
     }
   if (tav::Node* music = At(setting_panel, "Music"))
-    P().loop.TweenTo(music, TweenKind::LocalX, {120, 0, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {120, 0, 0}, 0.3, Ease::OutBounce);
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
-    P().loop.TweenTo(vibration, TweenKind::LocalX, {-120, 0, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {-120, 0, 0}, 0.3, Ease::OutBounce);
   CheckSettings();
 }
 
 void UiManager::SettingPanelOff() {
   if (tav::Node* music = At(setting_panel, "Music"))
-    P().loop.TweenTo(music, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce);
   // The close completes 0.2 s later. By then the panel may have been opened again, or another
   // panel opened over the menu (the back key hides this one at once): the late close must then
   // leave those alone rather than hide whatever is on top.
@@ -294,29 +294,29 @@ void UiManager::SettingPanelOff() {
       ClosePopUp();
   };
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
-    P().loop.TweenTo(vibration, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce, done);
+    GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce, done);
   else
     done();
 }
 
 void UiManager::CheckSettings() {
-  const int m = P().Settings().GetInt("Music", 1);
+  const int m = GetPlatform().Settings().GetInt("Music", 1);
   ShowToggle(setting_panel, setting_game_play, "Music", m != 0);
-  const int v = P().Settings().GetInt("Vibrate", 1);
+  const int v = GetPlatform().Settings().GetInt("Vibrate", 1);
   ShowToggle(setting_panel, setting_game_play, "Vibration", v != 0);
 }
 
 void UiManager::MusicOnOffButton() {
-  P().log.Info("Music");
+  GetPlatform().log.Info("Music");
   Click();
   if (Visible(setting_panel, "Music/Button/On")) {
-    P().log.Info("Music if");
-    P().Settings().SetInt("Music", 0);
+    GetPlatform().log.Info("Music if");
+    GetPlatform().Settings().SetInt("Music", 0);
     ShowToggle(setting_panel, setting_game_play, "Music", false);
     if (SoundsManager::instance) SoundsManager::instance->SoundOff();
   } else {
-    P().log.Info("Music else");
-    P().Settings().SetInt("Music", 1);
+    GetPlatform().log.Info("Music else");
+    GetPlatform().Settings().SetInt("Music", 1);
     ShowToggle(setting_panel, setting_game_play, "Music", true);
     if (SoundsManager::instance) SoundsManager::instance->SoundOn();
   }
@@ -325,10 +325,10 @@ void UiManager::MusicOnOffButton() {
 void UiManager::VibrateOnOffButton() {
   Click();
   if (Visible(setting_panel, "Vibration/Button/On")) {
-    P().Settings().SetInt("Vibrate", 0);
+    GetPlatform().Settings().SetInt("Vibrate", 0);
     ShowToggle(setting_panel, setting_game_play, "Vibration", false);
   } else {
-    P().Settings().SetInt("Vibrate", 1);
+    GetPlatform().Settings().SetInt("Vibrate", 1);
     ShowToggle(setting_panel, setting_game_play, "Vibration", true);
   }
 }
@@ -353,7 +353,7 @@ void UiManager::SetWinnerPlayer(const std::vector<int32_t>& _playerWinnerIndex) 
   settingOff();
   Show(gamePlay, "Game_Play_Canvas/SettingButton", false);
   Show(gamePlay, "Game_Play_Canvas/Back_Button", false);
-  P().log.Info("WINNER =>", _playerWinnerIndex.size());
+  GetPlatform().log.Info("WINNER =>", _playerWinnerIndex.size());
 
   const size_t sides = GamePlayManager::instance ? GamePlayManager::instance->playPlayerOnBoard.size() : 0;
   int row = 0;
@@ -382,9 +382,9 @@ void UiManager::FindPanel(int32_t _ColorId, int32_t counter, const std::string& 
     auto* dot = winnerDots[i] ? winnerDots[i]->GetComponent<WinnerListSet>() : nullptr;
     if (!dot || dot->isSet || dot->colorId != _ColorId) continue;
     dot->isSet = true;
-    P().log.Info("dots => ", i);
-    P().log.Info("Counter Positino => ", counter);
-    P().log.Info("Name => ", name);
+    GetPlatform().log.Info("dots => ", i);
+    GetPlatform().log.Info("Counter Positino => ", counter);
+    GetPlatform().log.Info("Name => ", name);
     ++winIndex;
     tav::Node* row = winnerPanel ? winnerPanel->FindChild(std::to_string(i)) : nullptr;
     if (!row) continue;

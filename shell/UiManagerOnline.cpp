@@ -62,7 +62,7 @@ void UiManager::GameUpdatePanel(const std::string& _title, const std::string& _u
 
 void UiManager::UpDateButton() {
   Click();
-  OpenExternalAddress(P(), PLAYSTORE_URL);
+  OpenExternalAddress(GetPlatform(), PLAYSTORE_URL);
 }
 
 void UiManager::CancleUpdateButton() {
@@ -73,12 +73,12 @@ void UiManager::CancleUpdateButton() {
 
 void UiManager::RateUs() {
   Click();
-  OpenExternalAddress(P(), PLAYSTORE_URL);
+  OpenExternalAddress(GetPlatform(), PLAYSTORE_URL);
 }
 
 void UiManager::ShareApp() {
   Click();
-  P().loop.Delay(0.5, [this] { InvokeShareApp(); }, this);
+  GetPlatform().loop.Delay(0.5, [this] { InvokeShareApp(); }, this);
 }
 
 void UiManager::InvokeShareApp() {
@@ -90,13 +90,13 @@ void UiManager::InvokeShareApp() {
 void UiManager::ShareTextUseOfShareKit(const std::string& _message, int32_t _witchTypeOfShareCount) {
   if (_witchTypeOfShareCount == 0) {
     // The desktop's share sheet: the text goes to the clipboard, and a toast says so.
-    P().app->SetClipboard(_message);
+    GetPlatform().app->SetClipboard(_message);
     if (PluginWrapper::instance) PluginWrapper::instance->ShowToast("Copied to the clipboard, ready to share", 1);
-    P().log.Info("Share Sheet was closed. Result code: ", "Done");
+    GetPlatform().log.Info("Share Sheet was closed. Result code: ", "Done");
   } else if (_witchTypeOfShareCount == 1) {
     // The WhatsApp composer: its web address carries the text.
-    const bool opened = OpenExternalAddress(P(), "https://wa.me/?text=" + DesktopPlugin::PercentEncode(_message));
-    P().log.Info("Social Share Composer was closed. Result code: ", opened ? "Done" : "Cancelled");
+    const bool opened = OpenExternalAddress(GetPlatform(), "https://wa.me/?text=" + DesktopPlugin::PercentEncode(_message));
+    GetPlatform().log.Info("Social Share Composer was closed. Result code: ", opened ? "Done" : "Cancelled");
   }
 }
 
@@ -105,29 +105,29 @@ void UiManager::OnlinePanelOnOff(bool flag) {
   tav::Node* bg = onlinePanel->FindChild("BG");
   auto openBody = [&] {
     onlinePanel->SetActive(true);
-    if (bg) P().loop.TweenTo(bg, tav::TweenKind::Scale, {1, 1, 1}, 0.3, tav::Ease::Spring);
+    if (bg) GetPlatform().loop.TweenTo(bg, tav::TweenKind::Scale, {1, 1, 1}, 0.3, tav::Ease::Spring);
   };
   if (flag) {
-    const std::string cached = P().Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL);
+    const std::string cached = GetPlatform().Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL);
     if (cached.empty()) {
       if (IsNetConnected()) {
         SetOnlinePanelTextBox(false);
         openBody();
         SetText(onlinePanel, "BG/Text_NotConnectedMessage", "Connecting...");
       } else {
-        P().log.Info("Online Panel Is Net not connected");
+        GetPlatform().log.Info("Online Panel Is Net not connected");
         SetOnlinePanelTextBox(false);
         openBody();
       }
     } else {
-      P().log.Info("Online Panel True");
+      GetPlatform().log.Info("Online Panel True");
       SetOnlinePanelTextBox(true);
       openBody();
       if (StackManager::instance) StackManager::instance->Push(onlinePanel);
     }
   } else {
     onlinePanel->SetActive(false);
-    if (bg) P().loop.TweenTo(bg, tav::TweenKind::Scale, {0, 0, 0}, 0.3, tav::Ease::Spring);
+    if (bg) GetPlatform().loop.TweenTo(bg, tav::TweenKind::Scale, {0, 0, 0}, 0.3, tav::Ease::Spring);
     if (StackManager::instance) StackManager::instance->Pop();
   }
   ++GetScene().changeCounter;
@@ -148,10 +148,10 @@ void UiManager::SetOnlinePanelTextBox(bool flag) {
 }
 
 bool UiManager::IsNetConnected() {
-  const auto r = P().app->Reachability();
+  const auto r = GetPlatform().app->Reachability();
   const bool connected = r == tav::NetworkReachability::ReachableViaCarrierDataNetwork ||
                          r == tav::NetworkReachability::ReachableViaLocalAreaNetwork;
-  P().log.Info("Is Net Connected => ", connected);
+  GetPlatform().log.Info("Is Net Connected => ", connected);
   return connected;
 }
 
@@ -163,8 +163,8 @@ void UiManager::InitiallizeInternetStatusChanged() {
 
 void UiManager::NetworkConnectivityChangedEvent(bool _isConnected) {
   if (!_isConnected) return;
-  P().log.Info("NetworkConnectivityChangedEvent => ", true);
-  P().log.Info("NetworkConnectivityChangedEvent dependencyStatus => ",
+  GetPlatform().log.Info("NetworkConnectivityChangedEvent => ", true);
+  GetPlatform().log.Info("NetworkConnectivityChangedEvent dependencyStatus => ",
                DependencyStatusName(RemoteConfigManager::dependencyStatus.load()));
   if (RemoteConfigManager::instance) RemoteConfigManager::instance->CheckRemoteConfigDependency();
 }

@@ -59,12 +59,12 @@ void BoardGread::ConvartString() {
     vectorPositionString += "F)";
     vectorPositionString += ",";
   }
-  P().log.Info("String =>", vectorPositionString);
+  GetPlatform().log.Info("String =>", vectorPositionString);
 }
 
-void BoardGread::ClickDrowBorad() { P().loop.Start(this, DrowBoard()); }
+void BoardGread::ClickDrowBorad() { GetPlatform().loop.Start(this, DrowBoard()); }
 
-void BoardGread::ClickMoveToken() { P().loop.Start(this, MoveOutTokenFromNest()); }
+void BoardGread::ClickMoveToken() { GetPlatform().loop.Start(this, MoveOutTokenFromNest()); }
 
 tav::Sequence BoardGread::DrowBoard() {
   for (int i = 0; i <= 80; ++i) {
@@ -72,7 +72,7 @@ tav::Sequence BoardGread::DrowBoard() {
     const tav::Vector2 pt = vectorePathPositionBoard[static_cast<size_t>(i)];
     if (Node* box = NewBox(pt.x, pt.y, "s_" + std::to_string(count))) {
       if (auto* sprite = box->GetComponent<tav::Sprite>()) {
-        tav::Color c = P().random.ColorHSV(0.f, 1.f, 1.f, 1.f, 0.5f, 1.f);
+        tav::Color c = GetPlatform().random.ColorHSV(0.f, 1.f, 1.f, 1.f, 0.5f, 1.f);
         c.a = 1.f;
         sprite->color = c;
       }
@@ -84,7 +84,7 @@ tav::Sequence BoardGread::DrowBoard() {
 tav::Sequence BoardGread::MoveOutTokenFromNest() {
   for (int i = 0; i <= 80; ++i) {
     const tav::Vector2 pt = vectorePathPositionBoard[static_cast<size_t>(i)];
-    if (token) P().loop.TweenTo(token, tav::TweenKind::LocalPosition, tav::Vector3(pt.x, pt.y, 0), 0.5, tav::Ease::Linear);
+    if (token) GetPlatform().loop.TweenTo(token, tav::TweenKind::LocalPosition, tav::Vector3(pt.x, pt.y, 0), 0.5, tav::Ease::Linear);
     co_await tav::Wait(0.5);
   }
 }
