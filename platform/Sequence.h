@@ -50,6 +50,9 @@ class Sequence {
 
 // co_await Wait(seconds): resume this sequence that many seconds later on the loop's clock.
 struct Wait {
+  // Written as Wait(0.15) in sequences; a constructor, since not every compiler takes parenthesised
+  // aggregate initialisation.
+  explicit Wait(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;

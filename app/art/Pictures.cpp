@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-const Color kInk{0.13f, 0.13f, 0.18f, 1};
 const Color kWhite{1, 1, 1, 1};
 const Color kGold{1.0f, 0.78f, 0.18f, 1};
 const Color kCream{0.99f, 0.96f, 0.89f, 1};
