@@ -255,7 +255,8 @@ bool WriteFileAtomic(const std::string& file, std::string_view data, std::string
 
 std::optional<std::string> KeepAside(const std::string& file, const std::string& suffix, std::string* error) {
   for (int n = 0; n < 1000; ++n) {
-    const std::string name = file + suffix + (n == 0 ? std::string() : "." + std::to_string(n));
+    std::string name = file + suffix;
+    if (n > 0) name.append(".").append(std::to_string(n));
     if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) {

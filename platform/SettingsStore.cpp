@@ -8,8 +8,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/FileIo.h"
-
 namespace tav {
 
 namespace {
@@ -261,10 +259,10 @@ void SettingsStore::Load() {
     }
     case ReadStatus::TooLarge: break;
   }
-  Repair();
+  Repair(first);
 }
 
-void SettingsStore::Repair() {
+void SettingsStore::Repair(const FileContents& first) {
   bool reached = false;
   std::string error;
   const bool ok = UpdateFile(
@@ -303,7 +301,6 @@ void SettingsStore::Repair() {
     // Not even the lock could be had (a read-only place): nothing can be kept aside, so nothing
     // is ever written over the damaged file in this run.
     memoryOnly_ = true;
-    const FileContents first = ReadSmallFile(path_, kMaxFileBytes);
     SettingsText text;
     if (first.status == ReadStatus::Ok) text = ParseSettingsText(first.data);
     values_ = text.values;

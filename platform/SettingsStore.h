@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "platform/Log.h"
 
 namespace tav {
@@ -64,8 +65,9 @@ class SettingsStore {
  private:
   void Load();
   void Save();
-  // Sets a damaged (or too large) file aside under the lock and writes back what still reads.
-  void Repair();
+  // Sets a damaged (or too large) file aside under the lock and writes back what still reads;
+  // first is what the unlocked look found.
+  void Repair(const FileContents& first);
   // Keeps the damaged file at target aside and logs it; the entries that read, or nullopt when
   // it could not be kept aside.
   // text is null for a file too large to read.

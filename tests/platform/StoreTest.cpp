@@ -269,25 +269,24 @@ TEST_F(StoreFixture, AFileLargerThanTheLimitIsKeptAsideUnread) {
 
 // Runs body in a child process that cannot read or write what others own: as nobody when the
 // tests run as root (where permission bits stop nothing). The child's checks report there; its
-// exit tells whether they held. Skips where privileges cannot be dropped.
-#define IN_UNPRIVILEGED_CHILD(body)                                                              \
-  do {                                                                                           \
-    fflush(nullptr);                                                                             \
-    const pid_t pid = ::fork();                                                                  \
-    ASSERT_GE(pid, 0);                                                                           \
-    if (pid == 0) {                                                                              \
-      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) \
-        ::_exit(77);                                                                             \
-      body;                                                                                      \
-      fflush(nullptr);                                                                           \
-      ::_exit(::testing::Test::HasFailure() ? 1 : 0);                                            \
-    }                                                                                            \
-    int status = 0;                                                                              \
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);                                                  \
-    ASSERT_TRUE(WIFEXITED(status));                                                              \
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges to test permissions"; \
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child process failed (see above)";  \
-  } while (0)
+// exit status tells whether they held, or kNoUnprivilegedChild where privileges cannot be dropped
+// or the body finds the user still too powerful.
+constexpr int kNoUnprivilegedChild = 77;
+int InUnprivilegedChild(const std::function<void()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(kNoUnprivilegedChild);
+    body();
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 TEST_F(StoreFixture, AFileThatCannotBeReadIsKeptAndSettingsLiveInMemory) {
   const std::string content = "tavolani-settings 1\ni Consent 1\ni Music 0\ns online_game_url_cache https://x.test\n";
@@ -297,8 +296,8 @@ TEST_F(StoreFixture, AFileThatCannotBeReadIsKeptAndSettingsLiveInMemory) {
   fs::permissions(dir, fs::perms::all);
   fs::permissions(fs::path(file).parent_path(), fs::perms::all);
   fs::permissions(file, fs::perms::none);
-  IN_UNPRIVILEGED_CHILD({
-    if (std::ifstream(file)) ::_exit(77);  // this user can read anything: nothing to show here
+  const int child = InUnprivilegedChild([&] {
+    if (std::ifstream(file)) ::_exit(kNoUnprivilegedChild);  // this user reads anything: nothing to show
     SettingsStore store(file, &log);
     EXPECT_TRUE(store.MemoryOnly());
     ASSERT_EQ(sink.Lines().size(), 1u);
@@ -312,6 +311,8 @@ TEST_F(StoreFixture, AFileThatCannotBeReadIsKeptAndSettingsLiveInMemory) {
     EXPECT_EQ(store.GetInt("Music", 1), 0);  // for this run
     EXPECT_EQ(sink.Lines().size(), 1u);
   });
+  if (child == kNoUnprivilegedChild) GTEST_SKIP() << "no way to take the power to read every file away here";
+  EXPECT_EQ(child, 0) << "the checks in the child process failed (see above)";
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Read(file), content);
   EXPECT_EQ(Names(fs::path(file).parent_path()), (std::set<std::string>{"settings"}));  // no lock, copy or temporary
@@ -320,14 +321,15 @@ TEST_F(StoreFixture, AFileThatCannotBeReadIsKeptAndSettingsLiveInMemory) {
 TEST_F(StoreFixture, ADamagedFileThatCannotBeKeptAsideIsLeftAlone) {
   const std::string content = "tavolani-settings 1\ni Music 0\ni Big 99999999999\n";
   Write(file, content);
-  // Readable by anyone, in a folder where only its owner may make or rename anything.
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  // Readable by anyone, in a folder where nobody may make or rename anything.
+  const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir, readOnly | fs::perms::owner_write);
   const fs::path folder = fs::path(file).parent_path();
-  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder, readOnly);
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  IN_UNPRIVILEGED_CHILD({
-    if (::access(folder.c_str(), W_OK) == 0) ::_exit(77);
+  const int child = InUnprivilegedChild([&] {
+    if (::access(folder.c_str(), W_OK) == 0) ::_exit(kNoUnprivilegedChild);
     SettingsStore store(file, &log);
     EXPECT_TRUE(store.MemoryOnly());
     EXPECT_EQ(store.GetInt("Music", 1), 0);  // what reads is there for this run
@@ -339,6 +341,9 @@ TEST_F(StoreFixture, ADamagedFileThatCannotBeKeptAsideIsLeftAlone) {
     EXPECT_FALSE(store.LastWriteOk());
     EXPECT_EQ(Errors(), 1);
   });
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  if (child == kNoUnprivilegedChild) GTEST_SKIP() << "no way to take the power to write every folder away here";
+  EXPECT_EQ(child, 0) << "the checks in the child process failed (see above)";
   EXPECT_EQ(Read(file), content);
   EXPECT_EQ(Names(folder), (std::set<std::string>{"settings"}));
 }

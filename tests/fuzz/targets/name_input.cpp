@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string piece = r.Piece();
         const size_t times = 1 + r.Byte() * 64u;
         std::string run;
-        for (size_t k = 0; k < times && run.size() < (1u << 20); ++k) run += piece;
+        for (size_t k = 0; k < times && run.size() < (64u << 10); ++k) run += piece;
         Type(f, run);
         break;
       }
@@ -131,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     CheckField(*f.input);
+    // Without a limit the text only grows: start afresh now and then, so runs stay quick.
+    if (f.input->text.size() > (256u << 10)) f.input->SetText("");
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 // Fuzz target: the settings file as the game reads it. Any bytes as the file's text; the reader on
 // its own (what reads, written out, reads back the same and sound), then the store opening a real
 // file with those bytes (a sound file is read as it is; a damaged one is kept aside whole, one
-// error line says so, and what read is written back so that the next start reads it without a word).
+// error line says so, and what read is written back so that the next start reads it without a
+// word), then a change written over it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -92,5 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tav::SettingsStore again(file.string(), &log);
   TAV_FUZZ_CHECK(sink.Lines().empty());
   CheckHolds(again, parsed.values);
+  // A change merges into the file and keeps everything else; any bytes make a value.
+  tav::SettingsValues changed = parsed.values;
+  const std::string key = text.substr(0, 8), value = text.substr(text.size() / 2);
+  changed[key] = value;
+  again.SetString(key, value);
+  TAV_FUZZ_CHECK(again.LastWriteOk());
+  TAV_FUZZ_CHECK(Read(file) == tav::FormatSettingsText(changed));
+  tav::SettingsStore third(file.string(), &log);
+  TAV_FUZZ_CHECK(sink.Lines().empty());
+  CheckHolds(third, changed);
   return 0;
 }
