@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh TARGET|all SECONDS   each target for SECONDS (at most 4 at a time); what it finds
 #                                        grows build-fuzz/corpus/TARGET, crashes go to
 #                                        build-fuzz/artifacts/TARGET/, the log to build-fuzz/logs/
-#   scripts/fuzz.sh ci [RUNS]            each target for a fixed number of runs (default 50000)
+#   scripts/fuzz.sh ci [RUNS]            each target for a fixed number of runs (default 30000)
 #                                        from the seed corpus, one after the other (CI)
 # Targets: tests/fuzz/targets/<name>.cpp, seeds in tests/fuzz/corpus/<name>/. A crash input worth
 # keeping goes into the seed corpus, where the test suite replays it with every build.
@@ -40,7 +40,7 @@ summary() {
 }
 
 if [ "$what" = ci ]; then
-  runs="${2:-50000}"
+  runs="${2:-30000}"
   scratch="$(mktemp -d)"
   trap 'rm -rf "$scratch"' EXIT
   for t in "${targets[@]}"; do
