@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -533,15 +534,30 @@ TEST_F(StoreFixture, ALoopOfLinksIsReportedAndLeftAlone) {
   EXPECT_EQ(Names(folder), (std::set<std::string>{"settings", "other"}));
 }
 
-TEST_F(StoreFixture, ADirectoryGivenAsTheFileIsLeftAlone) {
-  fs::create_directories(file + "/keep");
-  SettingsStore store(file, &log);
-  store.SetInt("Music", 0);
-  EXPECT_EQ(store.GetInt("Music", 1), 0);  // in memory
-  EXPECT_FALSE(store.LastWriteOk());
-  EXPECT_TRUE(fs::is_directory(file + "/keep"));
-  EXPECT_FALSE(fs::exists(file + ".corrupt"));
-  EXPECT_EQ(Errors(), 1);
+// A folder or a pipe given as the file is neither read (a pipe would hold the game at start),
+// set aside nor written over.
+TEST_F(StoreFixture, SomethingThatIsNoFileIsLeftAlone) {
+  for (const char* what : {"folder", "pipe"}) {
+    SCOPED_TRACE(what);
+    fs::remove_all(fs::path(file).parent_path());
+    sink.Clear();
+    if (what == std::string("folder")) {
+      fs::create_directories(file + "/keep");
+    } else {
+      fs::create_directories(fs::path(file).parent_path());
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    SettingsStore store(file, &log);
+    store.SetInt("Music", 0);
+    EXPECT_EQ(store.GetInt("Music", 1), 0);  // in memory
+    EXPECT_FALSE(store.LastWriteOk());
+    EXPECT_TRUE(store.MemoryOnly());
+    EXPECT_EQ(fs::is_directory(file + "/keep"), what == std::string("folder"));
+    EXPECT_EQ(fs::is_fifo(file), what == std::string("pipe"));
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+    EXPECT_TRUE(sink.Contains("Settings path " + file + " is not a file; settings are kept in memory only"));
+    EXPECT_EQ(Errors(), 1);
+  }
 }
 
 TEST_F(StoreFixture, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
