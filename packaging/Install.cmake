@@ -53,11 +53,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavolani)
 set(CPACK_PACKAGE_VENDOR "The Tavolani developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "race board game for two to four sides on one device")
-set(CPACK_PACKAGE_DESCRIPTION "Each side brings its four tokens out of its nest, around a 68-square \
-circuit and up its own home lane, moved by two dice. Walls block the way, captures send tokens \
-home and earn bonus moves. Play pass-and-play on one device or against the computer.")
+set(CPACK_PACKAGE_DESCRIPTION "Each side brings its four tokens out of its nest, around a 68-square\n\
+circuit and up its own home lane, moved by two dice. Walls block the way,\n\
+captures send tokens home and earn bonus moves. Play pass-and-play on one\n\
+device or against the computer.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAV_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
