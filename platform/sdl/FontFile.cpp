@@ -50,24 +50,21 @@ std::string Match(FcConfig* config, const FontQuery& q, bool& exact) {
 }  // namespace
 
 FontFile FindFontFile(const FontQuery& q) {
+  // A configuration of our own, freed after the one look-up: fontconfig's process-wide one would
+  // stay allocated until exit (and is reported as a leak by the sanitizers).
   FcConfig* config = nullptr;
-  bool own = false;
-  if (!q.configFile.empty()) {
-    config = FcConfigCreate();
-    own = config != nullptr;
-    if (config && (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(q.configFile.c_str()), FcTrue) ||
-                   !FcConfigBuildFonts(config))) {
+  if (q.configFile.empty()) {
+    config = FcInitLoadConfigAndFonts();
+  } else if ((config = FcConfigCreate())) {
+    if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(q.configFile.c_str()), FcTrue) ||
+        !FcConfigBuildFonts(config)) {
       FcConfigDestroy(config);
       config = nullptr;
-      own = false;
     }
-  } else if (FcInit()) {
-    config = FcConfigReference(nullptr);  // the current configuration, held while it is used
-    own = config != nullptr;
   }
   bool exact = false;
   const std::string matched = config ? Match(config, q, exact) : std::string();
-  if (own) FcConfigDestroy(config);
+  if (config) FcConfigDestroy(config);
 
   if (exact) return {matched, "fontconfig"};
   const std::string fixed = q.fallbackDir + q.fallbackFile;
