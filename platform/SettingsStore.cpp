@@ -190,15 +190,11 @@ SettingsStore::SettingsStore(std::string path, Log* log) : path_(std::move(path)
 
 std::string SettingsStore::DefaultPath() {
   if (const char* p = std::getenv("TAVOLANI_SETTINGS"); p && *p) return p;
-  std::string base;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
-    base = x;
-  } else if (const char* h = std::getenv("HOME"); h && *h) {
-    base = std::string(h) + "/.config";
-  } else {
-    base = ".";
-  }
-  return base + "/tavolani/settings";
+  // Each case builds its own string: assigning the one-letter literal "." to a std::string makes
+  // GCC 12 at -O3 report a false -Wrestrict inside the library (GCC bug 105329).
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/tavolani/settings";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/tavolani/settings";
+  return "./tavolani/settings";
 }
 
 int SettingsStore::GetInt(const std::string& key, int fallback) const {

@@ -23,8 +23,11 @@ if [ "$what" != ci ] && [ "$what" != all ]; then
 fi
 
 bash scripts/deps.sh clang libclang-rt-14-dev
+# Warnings fail the build in CI, as in CI's other builds.
+werror=OFF
+[ "$what" != ci ] || werror=ON
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_FUZZ=ON \
-  -DTAV_WITH_SDL=OFF -DTAV_BUILD_TESTS=OFF -DTAV_BUILD_BENCH=OFF >/dev/null
+  -DTAV_WERROR="$werror" -DTAV_WITH_SDL=OFF -DTAV_BUILD_TESTS=OFF -DTAV_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_all -j"$(nproc)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}"

@@ -27,6 +27,9 @@ bool IsKnownPicture(std::string_view name);
 // both axes (size the board sprite 5.7 x 5.7); pictures stretch to the size asked.
 Image PaintPicture(std::string_view name, int width, int height);
 
+// The game's icon, size x size pixels: the title picture on a rounded tile, transparent around it.
+Image PaintAppIcon(int size);
+
 // The board's extent in board units: the board picture spans -kBoardHalf..kBoardHalf.
 inline constexpr float kBoardHalf = 2.85f;
 

@@ -679,4 +679,27 @@ Image PaintPicture(std::string_view name, int width, int height) {
   return r.ToImage();
 }
 
+Image PaintAppIcon(int size) {
+  size = std::clamp(size, 1, 4096);
+  Raster r(size, size);
+  const float s = static_cast<float>(size);
+  // A rounded tile in the menu's colours, with a little room around it as desktop icons have; the
+  // smallest sizes give every pixel to the picture.
+  const bool small = size < 48;
+  const P2 ctr{s / 2, s / 2};
+  const float half = s * (small ? 0.5f : 0.46f), radius = s * 0.2f;
+  auto tile = [&](P2 p) { return SdRoundBox(p, ctr, {half, half}, radius); };
+  if (!small) Shadowed(r, tile, 0.012f * s, 0.03f * s, 0.35f);
+  r.Fill(tile, [&](P2 p) { return Mix(Rgb(0x24397A), Rgb(0x0E5560), std::clamp(p.y / s, 0.f, 1.f)); });
+  r.Fill([&](P2 p) { return std::fabs(tile(p)) - std::max(0.5f, 0.008f * s); }, Color{1, 1, 1, 0.25f});
+  // The title picture, painted on its own at the inner size and laid onto the tile.
+  const int inner = std::max(1, static_cast<int>(std::lround(s * (small ? 0.96f : 0.84f))));
+  Raster logo(inner, inner);
+  PaintLogo(logo);
+  const Image art = logo.ToImage();
+  const int offset = (size - inner) / 2;
+  r.Fill(tile, [&](P2 p) { return art.At(static_cast<int>(p.x) - offset, static_cast<int>(p.y) - offset); });
+  return r.ToImage();
+}
+
 }  // namespace art

@@ -22,7 +22,12 @@ std::string Say(const A&... parts) {
 
 std::string ListText(const std::vector<int32_t>& v) {
   std::string s = "[";
-  for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + std::to_string(v[i]);
+  // Appended piece by piece: `"," + std::to_string(...)` makes GCC 12 at -O3 report a false
+  // -Wrestrict inside std::string.
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(v[i]);
+  }
   return s + "]";
 }
 

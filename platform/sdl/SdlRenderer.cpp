@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/Presentation.h"
+#include "platform/sdl/FontFile.h"
 
 namespace tav::sdl {
 
@@ -117,7 +118,23 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
   const int key = px * 2 + (bold ? 1 : 0);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const std::string path = assets_.fontDir + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  std::string& path = fontPath_[bold ? 1 : 0];
+  if (path.empty() && fontOk_) {
+    FontQuery q;
+    q.family = assets_.fontFamily;
+    q.bold = bold;
+    q.fallbackDir = assets_.fontDir;
+    q.fallbackFile = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const FontFile found = FindFontFile(q);
+    path = found.path;
+    if (path.empty()) {
+      std::fprintf(stderr, "tavolani: no font found for %s (fontconfig, nor in %s)\n", q.family.c_str(),
+                   q.fallbackDir.c_str());
+      fontOk_ = false;
+    } else if (found.source == "fontconfig substitute") {
+      std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", q.family.c_str(), path.c_str());
+    }
+  }
   TTF_Font* f = fontOk_ ? TTF_OpenFont(path.c_str(), px) : nullptr;
   if (!f && fontOk_) {
     std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());

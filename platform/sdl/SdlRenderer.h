@@ -33,6 +33,8 @@ struct RenderAssets {
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
   std::function<void(std::string_view kind, double t, double duration, bool loop, std::vector<ParticleDot>&)>
       particles;
+  // The text face, looked up through fontconfig; fontDir holds its files where fontconfig has none.
+  std::string fontFamily = "DejaVu Sans";
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
   Color backdrop{0.06f, 0.08f, 0.14f, 1};
 };
@@ -94,6 +96,7 @@ class SdlRenderer {
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
   std::map<int, TTF_Font*> fonts_;
+  std::string fontPath_[2];  // regular and bold, found on first use
   std::unordered_map<std::string, Tex> texts_;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;
