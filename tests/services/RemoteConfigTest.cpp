@@ -12,6 +12,7 @@
 
 #include "platform/Presentation.h"
 #include "services/Numbers.h"
+#include "services/OpenAddress.h"
 #include "tests/services/ServiceFixture.h"
 
 namespace {
@@ -132,6 +133,26 @@ TEST_F(RemoteConfig, AFetchLogsItsStepsInOrderWithTheValuesAsServed) {
     ASSERT_TRUE(at != lines.end()) << "missing or out of order: " << step;
   }
   EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
+}
+
+TEST_F(RemoteConfig, ControlCharactersOfTheNoteReachNeitherTheTerminalNorTheScreen) {
+  // C0 and C1 controls (U+009B is the one-byte escape that starts a terminal command), a NUL in
+  // the middle, Windows line ends and a tab.
+  const std::string note = R"(Red\u001b[31m \u009b2J now\u0000 and later\r\nline\ttwo\u0085.)";
+  server.Serve(R"({"android_version":"2","android_app_force_update_status":"1","online_game_url":"",)"
+               R"("android_note":")" + note + R"("})");
+  auto g = MakeGame(GameSetup(server.Url(), true));
+  ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  EXPECT_TRUE(g->log.Contains(R"(UPDATE NOTE => Red\x1B[31m \u009B2J now\x00 and later\r\nline\ttwo\u0085.)"));
+  for (const auto& line : g->log.Texts())
+    for (size_t i = 0; i < line.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      EXPECT_FALSE(c < 0x20 || c == 0x7F) << line;
+      EXPECT_FALSE(c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) <= 0x9F) << line;
+    }
+  tav::Node* label = UiManager::instance->main_Menu->Find("UpDate_Panel/BG/Text");
+  ASSERT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
+  EXPECT_EQ(label->GetComponent<tav::TextLabel>()->text, "Red[31m 2J now and later\nline two.");
 }
 
 TEST_F(RemoteConfig, AddressFromTheServerDrivesTheOnlineButton) {
@@ -271,6 +292,31 @@ TEST_F(RemoteConfig, PushTokenIsKeptAndNeverLogged) {
   for (const auto& line : g->log.Texts()) EXPECT_EQ(line.find(token), std::string::npos) << line;
   // Another app on the same settings keeps the token.
   EXPECT_EQ(RemoteConfigManager::instance->Push()->Token(), token);
+}
+
+TEST(OutsideTexts, LogAndScreenFilters) {
+  struct Case {
+    std::string in, log, screen;
+  } cases[] = {
+      {"plain text, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "plain text, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+       "plain text, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
+      {std::string("a\0b", 3), "a\\x00b", "ab"},
+      {"\x1B]0;title\x07", "\\x1B]0;title\\x07", "]0;title"},
+      {"\xC2\x9B" "6n\xC2\x80\xC2\x9F\xC2\xA0", "\\u009B6n\\u0080\\u009F\xC2\xA0", "6n\xC2\xA0"},
+      // Bytes that are not UTF-8: a lone C1 byte (the same escape to an 8-bit terminal), a cut
+      // sequence, an overlong slash.
+      {"x\x9By\xE2\x82", "x\\x9By\\xE2\\x82", "xy"},
+      {"\xC0\xAF", "\\xC0\\xAF", ""},
+      {"one\r\ntwo\rthree\tfour\x7F", "one\\r\\ntwo\\rthree\\tfour\\x7F", "one\ntwo\nthree four"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LogSafe(c.in), c.log);
+    EXPECT_EQ(ScreenSafe(c.in), c.screen);
+  }
+  // A long text is cut between characters, not inside one.
+  std::string euros;
+  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+  EXPECT_EQ(LogSafe(euros, 10), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC...");
 }
 
 TEST(VersionNumbers, InstalledWithTheLocaleRemoteCultureIndependent) {
