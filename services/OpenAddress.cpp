@@ -1,6 +1,7 @@
 // Opening addresses safely, and making outside texts fit for the log and the screen.
 #include "services/OpenAddress.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -40,9 +41,19 @@ size_t NextCharacter(const std::string& text, size_t i, uint32_t& cp) {
 bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 }  // namespace
 
-bool OpenExternalAddress(tav::Platform& platform, const std::string& address) {
-  if (!tav::IsOpenableAddress(address)) {
-    platform.log.Error("Refused to open an address that is not http, https or mailto: ", LogSafe(address));
+bool WouldOpen(const std::string& address, AddressUse use) {
+  if (!tav::IsOpenableAddress(address)) return false;
+  if (use == AddressUse::WebOrMail) return true;
+  std::string scheme = address.substr(0, 8);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
+}
+
+bool OpenExternalAddress(tav::Platform& platform, const std::string& address, AddressUse use) {
+  if (!WouldOpen(address, use)) {
+    platform.log.Error(use == AddressUse::Web ? "Refused to open an address that is not http or https: "
+                                              : "Refused to open an address that is not http, https or mailto: ",
+                       LogSafe(address));
     return false;
   }
   // What the system does with an address it cannot open is left to it.

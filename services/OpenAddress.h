@@ -6,7 +6,15 @@
 
 #include "platform/Platform.h"
 
-bool OpenExternalAddress(tav::Platform& platform, const std::string& address);
+// What an address is opened for: any address the system opens (store pages, mail), or a web page
+// only (the online game, which a mail program cannot play).
+enum class AddressUse { WebOrMail, Web };
+
+// True when OpenExternalAddress would hand the address to the system for that use. The online-game
+// button is shown only for an address that passes this check.
+bool WouldOpen(const std::string& address, AddressUse use = AddressUse::WebOrMail);
+bool OpenExternalAddress(tav::Platform& platform, const std::string& address,
+                         AddressUse use = AddressUse::WebOrMail);
 // A text fit for one log line: C0 and C1 control characters and bytes that are not UTF-8 written as
 // escapes (a terminal acts on them), cut at maxLength bytes, never inside a character.
 std::string LogSafe(const std::string& text, size_t maxLength = 200);

@@ -198,6 +198,7 @@ void RemoteConfigManager::FetchComplete(tav::net::TaskOutcome task) {
       break;
     case tav::net::LastFetchStatus::Success: client_->Activate(); break;
   }
+  fetchSettled_ = true;
   switch (task) {
     case tav::net::TaskOutcome::Cancelled: log.Info("Fetch canceled."); break;
     case tav::net::TaskOutcome::Faulted:
@@ -208,6 +209,7 @@ void RemoteConfigManager::FetchComplete(tav::net::TaskOutcome task) {
       DisplayData();
       break;
   }
+  ShowOnlinePanelButton();
 }
 
 void RemoteConfigManager::DisplayData() {
@@ -232,7 +234,9 @@ void RemoteConfigManager::DisplayData() {
 void RemoteConfigManager::OnlineButtonTrueFalse() {
   const std::string cached = platform_->Settings().GetString(PREF_ONLINE_GAME_URL);
   auto* button = onlineGame_Button ? onlineGame_Button->GetComponent<tav::Button>() : nullptr;
-  if (cached.empty()) {
+  ShowOnlinePanelButton();
+  // An address the button could not open (another scheme, control characters) counts as none.
+  if (!WouldOpen(cached, AddressUse::Web)) {
     if (onlineGame_Button) onlineGame_Button->SetActive(false);
     if (button) button->RemoveAllListeners();
     return;
@@ -245,7 +249,16 @@ void RemoteConfigManager::OnlineButtonTrueFalse() {
   }
 }
 
-void RemoteConfigManager::OnlineGameButton(const std::string& _url) { OpenExternalAddress(*platform_, _url); }
+void RemoteConfigManager::ShowOnlinePanelButton() {
+  if (!onlinePanelButton) return;
+  const bool known = WouldOpen(platform_->Settings().GetString(PREF_ONLINE_GAME_URL), AddressUse::Web);
+  const bool mayArrive = !fetchSettled_ && tav::net::IsFetchableAddress(endpoint_);
+  onlinePanelButton->SetActive(known || mayArrive);
+}
+
+void RemoteConfigManager::OnlineGameButton(const std::string& _url) {
+  OpenExternalAddress(*platform_, _url, AddressUse::Web);
+}
 
 // On the worker, after initialisation; the push client calls back on the main loop.
 void RemoteConfigManager::SubscribeEvent() {

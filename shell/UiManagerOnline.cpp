@@ -108,8 +108,9 @@ void UiManager::OnlinePanelOnOff(bool flag) {
     if (bg) GetPlatform().loop.TweenTo(bg, tav::TweenKind::Scale, {1, 1, 1}, 0.3, tav::Ease::Spring);
   };
   if (flag) {
+    // An address the online-game button would not open counts as none, as it does for the button.
     const std::string cached = GetPlatform().Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL);
-    if (cached.empty()) {
+    if (!WouldOpen(cached, AddressUse::Web)) {
       if (IsNetConnected()) {
         SetOnlinePanelTextBox(false);
         openBody();
