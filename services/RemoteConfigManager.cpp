@@ -148,6 +148,9 @@ void RemoteConfigManager::OnDependencyResult(DependencyStatus status) {
   checkRunning_ = false;
   if (status == DependencyStatus::Available) {
     InitializedRemoteConfigSdk();
+  } else if (status == DependencyStatus::UnavailableMissing) {
+    // No address configured is how the game ships, not a fault: there is simply nothing to fetch.
+    platform_->log.Info("Remote config has no address configured: nothing to fetch");
   } else {
     platform_->log.Error("Could not resolve all remote config dependencies: ", DependencyStatusName(status));
   }
@@ -192,7 +195,12 @@ void RemoteConfigManager::FetchComplete(tav::net::TaskOutcome task) {
         case tav::net::FetchFailureReason::Throttled:
           log.Info("Fetch throttled until ", UtcText(info.throttledEndTime));
           break;
-        case tav::net::FetchFailureReason::Error: log.Info("Fetch failed for unknown reason"); break;
+        case tav::net::FetchFailureReason::Error:
+          if (info.lastError.empty())
+            log.Info("Fetch failed for unknown reason");
+          else
+            log.Info("Fetch failed: ", LogSafe(info.lastError));
+          break;
         default: break;
       }
       break;
@@ -216,8 +224,17 @@ void RemoteConfigManager::DisplayData() {
   auto& log = platform_->log;
   log.Info("DisplayData");
   const std::string forceFlag = client_->GetString(APP_ISFORCE_UPDATE);
-  const auto remoteVersion = ParseInvariantNumber(client_->GetString(APP_VERSION_VALUE_SERVER));
-  if (!remoteVersion) return;  // no usable version: nothing of this fetch is applied
+  const std::string versionText = client_->GetString(APP_VERSION_VALUE_SERVER);
+  const auto remoteVersion = ParseInvariantNumber(versionText);
+  if (!remoteVersion) {
+    // Nothing of this fetch is applied; the log says why, since the fetch itself went well.
+    if (versionText.empty())
+      log.Info("Remote version ", APP_VERSION_VALUE_SERVER, " is missing: nothing of this configuration is applied");
+    else
+      log.Info("Remote version ", APP_VERSION_VALUE_SERVER, " => ", LogSafe(versionText),
+               " is not a number: nothing of this configuration is applied");
+    return;
+  }
   const std::string note = client_->GetString(APP_VERSION_NOTE_SERVER);
   const std::string url = client_->GetString(ONLINE_GAME_URL);
   auto& settings = platform_->Settings();

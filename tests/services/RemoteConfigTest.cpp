@@ -203,20 +203,32 @@ TEST_F(RemoteConfig, OfflineStartUsesTheCacheAndFetchesOnceWhenTheNetworkReturns
 }
 
 TEST_F(RemoteConfig, ACheckThatEndedWithAnotherReasonIsNotRepeated) {
+  // No address is how the game ships: an information line, no error. An address that is not http
+  // or https is a mistake the person can mend: an error line.
   struct Case {
     std::string url;
     const char* status;
-  } cases[] = {{"", "UnavailableMissing"}, {"ftp://127.0.0.1/config", "UnavailableInvalid"}};
+    std::string line;
+    tav::LogLevel level;
+  } cases[] = {{"", "UnavailableMissing", "Remote config has no address configured: nothing to fetch",
+                tav::LogLevel::Info},
+               {"ftp://127.0.0.1/config", "UnavailableInvalid",
+                "Could not resolve all remote config dependencies: UnavailableInvalid", tav::LogLevel::Error}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     auto g = MakeGame(GameSetup(c.url, true));
-    const std::string error = std::string("Could not resolve all remote config dependencies: ") + c.status;
-    ASSERT_TRUE(WaitForLine(*g, error));
+    ASSERT_TRUE(WaitForLine(*g, c.line));
     PluginWrapper::instance->networkStatusCallback("true");
     g->Loop().WaitForPosted(0.2);
     EXPECT_TRUE(g->log.Contains(std::string("CheckRemoteConfigDependency dependencyStatus => ") + c.status));
-    EXPECT_EQ(g->log.Count(error), 1);
+    EXPECT_EQ(g->log.Count(c.line), 1);
     EXPECT_FALSE(g->log.Contains("Fetching data..."));
+    int errors = 0;
+    for (const auto& l : g->log.Lines()) errors += l.level == tav::LogLevel::Error;
+    EXPECT_EQ(errors, c.level == tav::LogLevel::Error ? 1 : 0);
+    if (c.level == tav::LogLevel::Info) {
+      EXPECT_FALSE(g->log.AnyStartsWith("Could not resolve all remote config dependencies"));
+    }
     PluginWrapper::ClearInternetStatusChanged();
   }
   EXPECT_EQ(server.Requests(), 0);
@@ -230,14 +242,21 @@ TEST_F(RemoteConfig, BadAnswersKeepTheCachedAddress) {
     int status;
     bool hold;
     bool reachesDisplay;
+    const char* why;  // the line that says what went wrong
   } cases[] = {
-      {"malformed JSON", "{\"android_version\": ", 200, false, false},
-      {"not an object", "[1, 2, 3]", 200, false, false},
-      {"value of a wrong type", R"({"android_version":"2","online_game_url":{"a":1}})", 200, false, false},
-      {"body over the bound", big, 200, false, false},
-      {"error status", Config("2", "1", ""), 500, false, false},
-      {"no answer in time", Config("2", "1", ""), 200, true, false},
-      {"no version number", R"({"online_game_url":""})", 200, false, true},
+      {"malformed JSON", "{\"android_version\": ", 200, false, false,
+       "Fetch encountered an error: answer is not a JSON object of texts and numbers"},
+      {"not an object", "[1, 2, 3]", 200, false, false,
+       "Fetch encountered an error: answer is not a JSON object of texts and numbers"},
+      {"value of a wrong type", R"({"android_version":"2","online_game_url":{"a":1}})", 200, false, false,
+       "Fetch encountered an error: answer is not a JSON object of texts and numbers"},
+      {"body over the bound", big, 200, false, false, "Fetch failed: answer larger than 65536 bytes"},
+      {"error status", Config("2", "1", ""), 500, false, false, "Fetch failed: HTTP status 500"},
+      {"no answer in time", Config("2", "1", ""), 200, true, false, "Fetch failed: no answer in time"},
+      {"no version number", R"({"online_game_url":""})", 200, false, true,
+       "Remote version android_version is missing: nothing of this configuration is applied"},
+      {"a version that is not a number", R"({"android_version":"soon\u009b","online_game_url":""})", 200, false, true,
+       "Remote version android_version => soon\\u009B is not a number: nothing of this configuration is applied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,6 +265,8 @@ TEST_F(RemoteConfig, BadAnswersKeepTheCachedAddress) {
     ASSERT_TRUE(WaitForLine(*g, "FetchComplete called"));
     EXPECT_EQ(g->log.Contains("DisplayData"), c.reachesDisplay);
     EXPECT_EQ(g->log.AnyStartsWith("Fetch encountered an error: "), !c.reachesDisplay);
+    EXPECT_TRUE(g->log.Contains(c.why)) << c.why;
+    EXPECT_FALSE(g->log.Contains("Fetch failed for unknown reason"));
     EXPECT_EQ(g->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "https://cached.example/game");
     EXPECT_TRUE(OnlineButton()->ActiveInHierarchy());
     EXPECT_FALSE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
