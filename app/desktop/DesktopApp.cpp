@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iostream>
 
 #include "BuildSettings.h"
 #include "app/art/Painter.h"
@@ -40,7 +41,14 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   po.settingsPath = o.settingsPath;
   po.remoteConfigUrl = o.remoteConfigUrl;
   po.seed = o.seed;
-  po.logSink = o.terminalLog ? static_cast<tav::LogSink*>(&terminal_) : &capture_;
+  po.logSink = &capture_;
+  if (o.terminalLog) {
+    runLog_ = std::make_unique<tav::RunLog>(o.logFile, o.verbose, &terminal_);
+    if (!runLog_->FileError().empty())
+      std::cerr << "tavolani: cannot write the log file " << o.logFile << ": " << runLog_->FileError() << "\n";
+    po.logSink = runLog_->Sink();
+    po.userLogSink = runLog_->UserSink();
+  }
   platform_ = std::make_unique<tav::Platform>(po);
   if (!front_.Open(o.window, GameRenderAssets())) {
     error_ = front_.Error();

@@ -18,7 +18,11 @@ struct DesktopOptions {
   uint64_t seed = 0x7a5f0c11u;
   tav::sdl::WindowOptions window;
   bool audio = true;
+  // On: the run's log (every line to logFile, the errors a person can act on, or with verbose every
+  // line, to the terminal). Off: lines are only captured (screenshots, tests).
   bool terminalLog = true;
+  std::string logFile;  // empty: none
+  bool verbose = false;
   bool start = true;
 };
 
@@ -60,6 +64,7 @@ class DesktopApp {
   std::string error_;
   tav::CaptureSink capture_;
   tav::TerminalSink terminal_;
+  std::unique_ptr<tav::RunLog> runLog_;
   std::unique_ptr<tav::Platform> platform_;
   tav::sdl::SdlFrontEnd front_;
   std::unique_ptr<GameApp> game_;
