@@ -43,7 +43,8 @@ class DesktopApp {
   tav::CaptureSink& Captured() { return capture_; }
 
   void Start();
-  void Run() { front_.Run(); }
+  // The window loop, until the window closes or the person quits; then the program ends at once.
+  void Run();
 
   // Keyboard play.
   std::vector<tav::Node*> Focusables() const;
@@ -69,6 +70,7 @@ class DesktopApp {
   tav::sdl::SdlFrontEnd front_;
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
+  tav::sdl::SdlAudio* sdlAudio_ = nullptr;
   const tav::Node* keyFocus_ = nullptr;
 };
 
