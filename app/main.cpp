@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
   if (command == "simulate") return RunSimulate(cl);
   if (command != "" && command != "screenshot" && command != "dev-grid")
-    return Reject("", "unknown command '" + command + "'");
+    return Reject("", "unknown command '" + LogSafe(command) + "'");
   if (problem = ParseDesktopOptions(command, cl); !problem.empty()) return Reject(command, problem);
 #ifdef TAV_HAVE_SDL
   if (command.empty()) return RunPlay(cl);
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   return RunDevGrid(cl);
 #else
   std::cerr << "tavolani: this build has no desktop front end (it was configured with TAV_WITH_SDL=OFF), so "
-            << (command.empty() ? std::string("it cannot open the game") : "'" + command + "' is not available")
+            << (command.empty() ? std::string("it cannot open the game") : "'" + LogSafe(command) + "' is not available")
             << "; 'tavolani simulate' works\n";
   return 1;
 #endif
