@@ -176,7 +176,7 @@ TEST_F(Program, APlayedRunLogsToItsFileAndTheTerminalHearsOnlyWhatMatters) {
   const fs::path file = state / "tavolani" / "tavolani.log";
   ASSERT_TRUE(fs::exists(file));
   const std::string log = Slurp(file);
-  // The game's own lines, as they are: the specified ones among them.
+  // The game's own lines, as they are.
   EXPECT_NE(log.find("[info] CheckRemoteConfigDependency dependencyStatus => UnavailableOther\n"), std::string::npos);
   EXPECT_NE(log.find("[error] Interstitial ad is not ready yet.\n"), std::string::npos);
   EXPECT_NE(log.find("[info] TURN CHEANG\n"), std::string::npos);
