@@ -17,7 +17,8 @@ namespace tav {
 struct PlatformOptions {
   std::string settingsPath;  // empty: in memory
   uint64_t seed = 0x7a5f0c11u;
-  LogSink* logSink = nullptr;
+  LogSink* logSink = nullptr;      // every line
+  LogSink* userLogSink = nullptr;  // the errors a person can act on (the terminal)
   std::string remoteConfigUrl;  // remote configuration endpoint; empty: environment or build default
 };
 

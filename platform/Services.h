@@ -47,7 +47,8 @@ class AudioDevice {
 };
 
 // Addresses we are willing to hand to the system: http, https and mailto, nothing with control
-// characters or spaces. Everything that opens an address goes through this check.
+// characters (C0, DEL, C1, NUL) or spaces, nothing that is not UTF-8. Everything that opens an
+// address goes through this check.
 bool IsOpenableAddress(const std::string& address);
 
 class HeadlessDevice : public DeviceServices {

@@ -41,6 +41,10 @@ class RemoteConfigManager : public tav::ComponentOf<RemoteConfigManager> {
   std::string APP_ISFORCE_UPDATE;
   std::string ONLINE_GAME_URL;
   tav::Node* onlineGame_Button = nullptr;
+  // The menu's button that opens the online panel. It is shown while an online game is known or
+  // may still arrive: never when no address is configured and none is cached, where the panel
+  // would wait for ever.
+  tav::Node* onlinePanelButton = nullptr;
 
   // Bounds of the remote client, read when the component is created.
   double fetchTimeoutSeconds = 10.0;
@@ -74,6 +78,7 @@ class RemoteConfigManager : public tav::ComponentOf<RemoteConfigManager> {
 
  private:
   void OnDependencyResult(DependencyStatus status);
+  void ShowOnlinePanelButton();
 
   tav::Platform* platform_ = nullptr;  // outlives the worker, which never goes through the scene
   std::string endpoint_;
@@ -81,5 +86,6 @@ class RemoteConfigManager : public tav::ComponentOf<RemoteConfigManager> {
   std::unique_ptr<tav::net::PushClient> push_;
   std::shared_ptr<bool> alive_;  // read on the main loop by posted completions
   std::atomic<bool> checkRunning_{false};
+  bool fetchSettled_ = false;  // a fetch of this run has ended; no further address comes
   std::atomic<int> tokenHandler_{0}, messageHandler_{0};
 };

@@ -34,8 +34,8 @@ void SetActive(tav::Node* root, const char* path, bool on) {
 void UiManager::ForceGameUpDateNote(const std::string& _title, const std::string& _upDateNote) {
   SetActive(main_Menu, "UpDate_Panel", true);
   SetActive(main_Menu, "UpDate_Panel/BG/No", false);
-  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", _title);
-  SetText(main_Menu, "UpDate_Panel/BG/Text", _upDateNote);
+  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", ScreenSafe(_title));
+  SetText(main_Menu, "UpDate_Panel/BG/Text", ScreenSafe(_upDateNote));
   if (tav::Node* yes = main_Menu ? main_Menu->Find("UpDate_Panel/BG/Yes") : nullptr) yes->localPosition = {0, -55, 0};
   if (auto* yes = ButtonAt(main_Menu, "UpDate_Panel/BG/Yes")) {
     yes->RemoveAllListeners();
@@ -47,8 +47,8 @@ void UiManager::ForceGameUpDateNote(const std::string& _title, const std::string
 void UiManager::GameUpdatePanel(const std::string& _title, const std::string& _upDateNote) {
   SetActive(main_Menu, "UpDate_Panel", true);
   if (tav::Node* yes = main_Menu ? main_Menu->Find("UpDate_Panel/BG/Yes") : nullptr) yes->localPosition = {-70, -55, 0};
-  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", _title);
-  SetText(main_Menu, "UpDate_Panel/BG/Text", _upDateNote);
+  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", ScreenSafe(_title));
+  SetText(main_Menu, "UpDate_Panel/BG/Text", ScreenSafe(_upDateNote));
   if (auto* yes = ButtonAt(main_Menu, "UpDate_Panel/BG/Yes")) {
     yes->RemoveAllListeners();
     yes->AddListener([this] { UpDateButton(); });
@@ -108,8 +108,9 @@ void UiManager::OnlinePanelOnOff(bool flag) {
     if (bg) GetPlatform().loop.TweenTo(bg, tav::TweenKind::Scale, {1, 1, 1}, 0.3, tav::Ease::Spring);
   };
   if (flag) {
+    // An address the online-game button would not open counts as none, as it does for the button.
     const std::string cached = GetPlatform().Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL);
-    if (cached.empty()) {
+    if (!WouldOpen(cached, AddressUse::Web)) {
       if (IsNetConnected()) {
         SetOnlinePanelTextBox(false);
         openBody();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iostream>
 
 #include "BuildSettings.h"
 #include "app/art/Painter.h"
@@ -40,7 +41,14 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   po.settingsPath = o.settingsPath;
   po.remoteConfigUrl = o.remoteConfigUrl;
   po.seed = o.seed;
-  po.logSink = o.terminalLog ? static_cast<tav::LogSink*>(&terminal_) : &capture_;
+  po.logSink = &capture_;
+  if (o.terminalLog) {
+    runLog_ = std::make_unique<tav::RunLog>(o.logFile, o.verbose, &terminal_);
+    if (!runLog_->FileError().empty())
+      std::cerr << "tavolani: cannot write the log file " << o.logFile << ": " << runLog_->FileError() << "\n";
+    po.logSink = runLog_->Sink();
+    po.userLogSink = runLog_->UserSink();
+  }
   platform_ = std::make_unique<tav::Platform>(po);
   if (!front_.Open(o.window, GameRenderAssets())) {
     error_ = front_.Error();
@@ -51,9 +59,12 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   auto app = std::make_unique<tav::sdl::SdlApp>(front_.Window(), tav::build::kVersion);
   sdlApp_ = app.get();
   platform_->app = std::move(app);
-  if (o.audio)
-    platform_->audio = std::make_unique<tav::sdl::SdlAudio>(
+  if (o.audio) {
+    auto audio = std::make_unique<tav::sdl::SdlAudio>(
         [](const std::string& name, int rate) { return art::SynthesizeClip(name, rate); });
+    sdlAudio_ = audio.get();
+    platform_->audio = std::move(audio);
+  }
   game_ = std::make_unique<GameApp>(*platform_);
   front_.Attach(&game_->GetScene(), &platform_->input, &platform_->loop);
   front_.onPlayKey = [this](tav::sdl::PlayKey k) { return OnPlayKey(k); };
@@ -71,6 +82,15 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::Start() { game_->Start(); }
+
+void DesktopApp::Run() {
+  front_.Run();
+  // The person closed the window or chose to quit. Anything to keep (the match under way, once a
+  // match can be resumed) is saved here, first; after this nothing waits: the sound device is let
+  // go without waiting for its thread, and the network worker aborts a fetch at once when the app
+  // goes.
+  if (sdlAudio_) sdlAudio_->Release();
+}
 
 namespace {
 

@@ -18,7 +18,11 @@ struct DesktopOptions {
   uint64_t seed = 0x7a5f0c11u;
   tav::sdl::WindowOptions window;
   bool audio = true;
+  // On: the run's log (every line to logFile, the errors a person can act on, or with verbose every
+  // line, to the terminal). Off: lines are only captured (screenshots, tests).
   bool terminalLog = true;
+  std::string logFile;  // empty: none
+  bool verbose = false;
   bool start = true;
 };
 
@@ -39,7 +43,8 @@ class DesktopApp {
   tav::CaptureSink& Captured() { return capture_; }
 
   void Start();
-  void Run() { front_.Run(); }
+  // The window loop, until the window closes or the person quits; then the program ends at once.
+  void Run();
 
   // Keyboard play.
   std::vector<tav::Node*> Focusables() const;
@@ -60,10 +65,12 @@ class DesktopApp {
   std::string error_;
   tav::CaptureSink capture_;
   tav::TerminalSink terminal_;
+  std::unique_ptr<tav::RunLog> runLog_;
   std::unique_ptr<tav::Platform> platform_;
   tav::sdl::SdlFrontEnd front_;
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
+  tav::sdl::SdlAudio* sdlAudio_ = nullptr;
   const tav::Node* keyFocus_ = nullptr;
 };
 

@@ -184,6 +184,7 @@ void BuildServiceScreens(SceneContext& ctx) {
   auto* openButton = MakeButton(open, "button_round", 64, 64);
   Picture(Child(open, "Icon"), "icon_online", 38, 38);
   if (ui) openButton->AddPersistentListener([ui] { ui->OnlinePanelOnOff(true); });
+  if (remote) remote->onlinePanelButton = open;
 
   Node* panel = BuildOnlinePanel(ctx.uiCanvas, ui ? ui->onlinePanel : nullptr, ui);
   if (ui) ui->onlinePanel = panel;

@@ -42,6 +42,42 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (t->cancel && t->cancel->load()) ? 1 : 0;
 }
 
+// Runs the transfer through a multi handle, looking at the cancel flag at least every
+// kCancelLookMs: the blocking easy call asks its progress callback only about once a second while
+// the server is silent, so closing the game during a fetch would wait that long.
+constexpr int kCancelLookMs = 20;
+
+CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return curl_easy_perform(curl);
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return curl_easy_perform(curl);
+  }
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE) result = m->data.result;
+      break;
+    }
+    if (cancel && cancel->load()) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, kCancelLookMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
 }  // namespace
 
 bool IsFetchableAddress(const std::string& url) {
@@ -98,7 +134,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "tavolani");
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = Perform(curl, cancel);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   curl_easy_cleanup(curl);
 

@@ -118,6 +118,13 @@ SdlAudio::~SdlAudio() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
+void SdlAudio::Release() {
+  if (!device_) return;
+  // Pausing takes the device's lock, so a mix under way has ended when this returns.
+  SDL_PauseAudioDevice(device_, 1);
+  device_ = 0;
+}
+
 void SdlAudio::PlayOneShot(const std::string& clip, float volume) {
   std::shared_ptr<const std::vector<int16_t>> pcm;
   {

@@ -74,6 +74,11 @@ class SdlAudio : public AudioDevice {
   void StopAll() override;
   bool Open() const { return device_ != 0; }
   int Playing() const;
+  // For a program about to end: silences the device and lets it go without closing it. Closing
+  // waits for SDL's audio thread, which may sleep in the sound server until it wants samples again
+  // (half a second or more with PulseAudio); paused, that thread never calls into this object again,
+  // and the system reclaims the device with the process.
+  void Release();
 
  private:
   static void Callback(void* self, uint8_t* stream, int len);

@@ -88,7 +88,8 @@ TEST_P(ScreenShots, ScreenIsDrawnWithItsText) {
   EXPECT_GT(differing, full.px.size() / 4 / 200) << "no text to be seen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"));
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A match in colour c: the board is turned so that seat k's corner shows colour c + k, and each
 // side's first token is drawn on its nest spot in the side's colour.
@@ -116,7 +117,8 @@ TEST_P(MatchColours, CornersAndTokensShowTheSeatsColours) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Colour" + std::to_string(info.param); });
 
 // The winner board opens over the finished match: every side's name stays readable on its plate
 // beside the board's card.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Presentation.h"
+#include "services/OpenAddress.h"
 #include "shell/StackManager.h"
 #include "tests/services/ServiceFixture.h"
 
@@ -115,7 +116,8 @@ TEST_F(Menu, OnlinePanelWithACachedAddressIsPushedAndClosedByTheBackKey) {
 }
 
 TEST_F(Menu, OnlinePanelWithoutAnAddressStaysOnTheBackKeyAndItsCloseButtonPops) {
-  auto g = MakeGame(GameSetup("", false));
+  // A configuration address is set, so an online game may come once the network is back.
+  auto g = MakeGame(GameSetup("http://127.0.0.1:9/config", false));
   ASSERT_TRUE(g->Tap("UI_Canvas/Main_Menu/Rules_Button"));
   g->Advance(0.5);
   ASSERT_EQ(StackManager::instance->Peek(), ui().Game_Rules_Panel);
@@ -138,6 +140,67 @@ TEST_F(Menu, OnlinePanelWithoutAnAddressStaysOnTheBackKeyAndItsCloseButtonPops) 
   // Closing again with nothing on the stack only logs.
   ui().OnlinePanelOnOff(false);
   EXPECT_TRUE(g->log.Contains("Pool is empty!"));
+}
+
+TEST_F(Menu, OnlineButtonsShowOnlyForAnAddressThatWouldOpen) {
+  struct Case {
+    std::string cached;
+    bool shown;
+  } cases[] = {
+      {"", false},
+      {"https://play.example/game", true},
+      {"http://play.example/game?room=1", true},
+      {"HTTPS://PLAY.EXAMPLE/", true},
+      {"https://play.example/partie-\xC3\xA9t\xC3\xA9", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"--help", false},
+      {"mailto:games@example.org", false},  // the opener takes mail addresses; a game needs a web page
+      {"https://", false},
+      {std::string("https://play.example/\0evil", 26), false},
+      {"https://play.example/a b", false},
+      {"https://play.example/\x1B[2J", false},
+      {"https://play.example/\xC2\x9B" "2J", false},
+      {"https://play.example/\xFF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LogSafe(c.cached));
+    // No configuration address: only the cache can offer a game.
+    auto g = MakeGame(GameSetup("", true, c.cached));
+    tav::Node* play = At("Online_Game");
+    tav::Node* globe = At("Online_Panel_Button");
+    EXPECT_EQ(play->ActiveInHierarchy(), c.shown);
+    EXPECT_EQ(globe->ActiveInHierarchy(), c.shown);
+    if (c.shown) {
+      ASSERT_TRUE(g->Tap(play));
+      EXPECT_EQ(g->AppServices().opened, std::vector<std::string>{c.cached});
+      ASSERT_TRUE(g->Tap(globe));
+      EXPECT_TRUE(Panel("BG/Text_Download")->ActiveInHierarchy());
+    } else {
+      EXPECT_FALSE(g->Tap(play));
+      EXPECT_FALSE(g->Tap(globe));
+      // Were the button tapped all the same, nothing would open.
+      RemoteConfigManager::instance->OnlineGameButton(c.cached);
+      EXPECT_TRUE(g->AppServices().opened.empty());
+    }
+    PluginWrapper::ClearInternetStatusChanged();
+  }
+}
+
+TEST_F(Menu, TheGlobeWaitsForAConfiguredAddressOnlyUntilItsFetchHasEnded) {
+  // The configuration address answers nothing (connection refused): once that is known, no game
+  // can come in this run, and the globe goes rather than say "Connecting..." for ever.
+  auto g = MakeGame(GameSetup("http://127.0.0.1:9/config", true));
+  tav::Node* globe = At("Online_Panel_Button");
+  EXPECT_TRUE(globe->ActiveInHierarchy());
+  ASSERT_TRUE(WaitForLine(*g, "FetchComplete called"));
+  EXPECT_FALSE(globe->ActiveInHierarchy());
+  EXPECT_FALSE(At("Online_Game")->ActiveInHierarchy());
+
+  // An address that is not http or https configures nothing: no globe from the start.
+  PluginWrapper::ClearInternetStatusChanged();
+  auto h = MakeGame(GameSetup("ftp://127.0.0.1/config", false));
+  EXPECT_FALSE(At("Online_Panel_Button")->ActiveInHierarchy());
 }
 
 TEST_F(Menu, OnlinePanelWaitingForAnAddressSwitchesWhenItArrives) {
