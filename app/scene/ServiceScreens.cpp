@@ -106,7 +106,10 @@ void BuildConsentCard(Node* mainMenu) {
   Picture(cbg, "panel_dark", 460, 150);
   Node* ctext = Child(cbg, "Text");
   ctext->localPosition = {0, 28, 0};
-  Label(ctext, "Tavolani shows its own full-screen promotions between matches. Is that all right?", 430, 70, 18);
+  // Said as it happens: a promotion comes as a match starts and as one is left (the winner board's
+  // button or the leave confirmation).
+  Label(ctext, "Tavolani shows its own full-screen promotions when a match starts and when you leave one. Is that all right?",
+        430, 70, 18);
   Node* agree = Child(cbg, "Agree");
   agree->localPosition = {-85, -40, 0};
   MakeButton(agree, "button_green", 150, 48, "Agree");
