@@ -83,6 +83,7 @@ class HeadlessApp : public AppServices {
   bool quitRequested = false;
   std::vector<std::string> opened;   // addresses that passed the check
   std::vector<std::string> refused;  // addresses that did not
+  bool opensAddresses = true;        // false: as a machine with no program to open them
   std::string version = "1.5";
   PlatformKind kind = PlatformKind::Desktop;
   bool debugBuild = false;
