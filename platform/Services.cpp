@@ -31,6 +31,7 @@ bool HeadlessApp::OpenAddress(const std::string& address) {
     refused.push_back(address);
     return false;
   }
+  if (!opensAddresses) return false;
   opened.push_back(address);
   return true;
 }

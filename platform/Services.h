@@ -17,6 +17,8 @@ class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
   virtual void Vibrate() = 0;
+  // Whether Vibrate does anything here (a phone's motor, a rumbling controller); a desktop has none.
+  virtual bool CanVibrate() const = 0;
   virtual void SetKeepAwake(bool on) = 0;
   virtual ScreenSize GetScreenSize() const = 0;
   virtual void SetTargetFrameRate(int fps) = 0;
@@ -54,12 +56,14 @@ bool IsOpenableAddress(const std::string& address);
 class HeadlessDevice : public DeviceServices {
  public:
   void Vibrate() override { ++vibrations; }
+  bool CanVibrate() const override { return canVibrate; }
   void SetKeepAwake(bool on) override { keepAwake = on; }
   ScreenSize GetScreenSize() const override { return screen; }
   void SetTargetFrameRate(int fps) override { frameRate = fps; }
   int TargetFrameRate() const override { return frameRate; }
 
   int vibrations = 0;
+  bool canVibrate = true;  // as a phone; tests may say either
   bool keepAwake = false;
   ScreenSize screen{};
   int frameRate = 30;
@@ -80,6 +84,7 @@ class HeadlessApp : public AppServices {
   bool quitRequested = false;
   std::vector<std::string> opened;   // addresses that passed the check
   std::vector<std::string> refused;  // addresses that did not
+  bool opensAddresses = true;        // false: as a machine with no program to open them
   std::string version = "1.5";
   PlatformKind kind = PlatformKind::Desktop;
   bool debugBuild = false;

@@ -73,7 +73,9 @@ void UiManager::CancleUpdateButton() {
 
 void UiManager::RateUs() {
   Click();
-  OpenExternalAddress(GetPlatform(), PLAYSTORE_URL);
+  // With nothing here to open the store page (a desktop without a browser), the person is told.
+  if (!OpenExternalAddress(GetPlatform(), PLAYSTORE_URL) && PluginWrapper::instance)
+    PluginWrapper::instance->ShowToast(kRateNotOpened, 1);
 }
 
 void UiManager::ShareApp() {

@@ -98,6 +98,64 @@ bool Uncovered(const tav::Scene& scene, const Node* n) {
   return scene.HitTest(scene.ScreenCentre(n)) == n;
 }
 
+// An item that takes a tap as it stands: an interactable button or text input, an enabled tap area.
+bool TakesTaps(const tav::Component* c) {
+  if (auto* b = dynamic_cast<const tav::Button*>(c)) return b->interactable;
+  if (auto* t = dynamic_cast<const tav::TapArea*>(c)) return t->enabled;
+  if (auto* in = dynamic_cast<const tav::TextInput*>(c)) return in->interactable;
+  return false;
+}
+
+bool IsUnder(const Node* n, const Node* ancestor) {
+  for (; n; n = n->Parent())
+    if (n == ancestor) return true;
+  return false;
+}
+
+const Node* CanvasOf(const Node* n) {
+  for (; n; n = n->Parent())
+    if (n->GetComponent<tav::Canvas>()) return n;
+  return nullptr;
+}
+
+// Reading order: top to bottom, then left to right within a row.
+void SortReading(const tav::Scene& scene, std::vector<Node*>& nodes) {
+  std::stable_sort(nodes.begin(), nodes.end(), [&](Node* a, Node* b) {
+    const tav::Vector2 pa = scene.ScreenCentre(a), pb = scene.ScreenCentre(b);
+    if (std::fabs(pa.y - pb.y) > 12) return pa.y < pb.y;
+    return pa.x < pb.x;
+  });
+}
+
+// Everything that takes a tap now (shown, enabled, on top at its centre), in reading order.
+std::vector<Node*> Tappables(const tav::Scene& scene) {
+  std::vector<Node*> all;
+  for (const tav::DrawItem& it : scene.DrawList())
+    if (TakesTaps(it.component) && std::find(all.begin(), all.end(), it.node) == all.end() && Uncovered(scene, it.node))
+      all.push_back(it.node);
+  SortReading(scene, all);
+  return all;
+}
+
+enum class Reach { Gone, Covered, Takes };
+
+// Whether a node that may have gone still takes a tap; it is followed only once found among what
+// is drawn. A covered node tells what lies over it.
+Reach ReachOf(const tav::Scene& scene, const Node* n, Node*& over) {
+  over = nullptr;
+  if (!n) return Reach::Gone;
+  bool shown = false;
+  for (const tav::DrawItem& it : scene.DrawList())
+    if (it.node == n && TakesTaps(it.component)) {
+      shown = true;
+      break;
+    }
+  if (!shown) return Reach::Gone;
+  over = scene.HitTest(scene.ScreenCentre(n));
+  if (over == n) return Reach::Takes;
+  return over ? Reach::Covered : Reach::Gone;
+}
+
 bool IsTokenTap(const Node* n) { return n->GetComponent<TokenController>() != nullptr; }
 
 bool IsDieButton(const Node* n) {
@@ -131,42 +189,101 @@ void CollectButtons(const Node* n, std::vector<const Node*>& out) {
 }  // namespace
 
 std::vector<Node*> DesktopApp::Focusables() const {
-  const tav::Scene& scene = game_->GetScene();
-  std::vector<Node*> all;
-  for (const tav::DrawItem& it : scene.DrawList()) {
-    bool tappable = false;
-    if (auto* b = dynamic_cast<tav::Button*>(it.component)) tappable = b->interactable;
-    if (auto* t = dynamic_cast<tav::TapArea*>(it.component)) tappable = t->enabled;
-    if (tappable && std::find(all.begin(), all.end(), it.node) == all.end() && Uncovered(scene, it.node))
-      all.push_back(it.node);
-  }
+  std::vector<Node*> all = Tappables(game_->GetScene());
   // In a match with a choice open, only the offered tokens and die buttons take part.
   std::vector<Node*> choice;
   for (Node* n : all)
     if (IsTokenTap(n) || IsDieButton(n)) choice.push_back(n);
-  std::vector<Node*>& use = choice.empty() ? all : choice;
-  std::stable_sort(use.begin(), use.end(), [&](Node* a, Node* b) {
-    const tav::Vector2 pa = scene.ScreenCentre(a), pb = scene.ScreenCentre(b);
-    if (std::fabs(pa.y - pb.y) > 12) return pa.y < pb.y;
-    return pa.x < pb.x;
-  });
-  return use;
+  return choice.empty() ? all : choice;
 }
 
-const Node* DesktopApp::KeyFocus() const {
-  // Asked every frame: one pass over what is drawn tells whether the marked item still takes taps
-  // (nodes may have gone; the pointer is only compared, never followed, until it is found).
-  if (!keyFocus_) return nullptr;
-  for (const tav::DrawItem& it : game_->GetScene().DrawList()) {
-    if (it.node != keyFocus_) continue;
-    if (auto* b = dynamic_cast<tav::Button*>(it.component); b && b->interactable) return it.node;
-    if (auto* t = dynamic_cast<tav::TapArea*>(it.component); t && t->enabled) return it.node;
+namespace {
+// The first button of what came over a framed item: among what takes part now, then among all
+// that takes taps, the first under the covering node, else under its parents up to its canvas (a
+// dialog or panel of its own), else anywhere.
+Node* FirstOver(const tav::Scene& scene, const std::vector<Node*>& focusables, const Node* over) {
+  const Node* canvas = CanvasOf(over);
+  const std::vector<Node*> all = Tappables(scene);
+  for (const std::vector<Node*>* list : {&focusables, &all})
+    for (const Node* a = over; a; a = a->Parent()) {
+      for (Node* n : *list)
+        if (IsUnder(n, a)) return n;
+      if (a == canvas) break;
+    }
+  return all.empty() ? nullptr : all.front();
+}
+}  // namespace
+
+const Node* DesktopApp::KeyFocus() {
+  const tav::Scene& scene = game_->GetScene();
+  // While a name is typed Enter ends the typing, so no frame suggests it taps something.
+  if (scene.FocusedInput()) {
+    keyFocus_ = coveredFocus_ = nullptr;
+    return nullptr;
   }
+  // At most: back to the item a dialog came over, which another dialog covers, to its first button.
+  for (int step = 0; step < 4 && keyFocus_; ++step) {
+    Node* over = nullptr;
+    switch (ReachOf(scene, keyFocus_, over)) {
+      case Reach::Takes:
+        return keyFocus_;
+      case Reach::Covered:
+        if (!coveredFocus_) coveredFocus_ = keyFocus_;
+        keyFocus_ = FirstOver(scene, Focusables(), over);
+        if (!keyFocus_) coveredFocus_ = nullptr;
+        ++game_->GetScene().changeCounter;
+        break;
+      case Reach::Gone:
+        keyFocus_ = coveredFocus_;
+        coveredFocus_ = nullptr;
+        ++game_->GetScene().changeCounter;
+        break;
+    }
+  }
+  keyFocus_ = coveredFocus_ = nullptr;
   return nullptr;
+}
+
+bool DesktopApp::OnTypingKey(tav::sdl::PlayKey key) {
+  using tav::sdl::PlayKey;
+  tav::Scene& scene = game_->GetScene();
+  Node* field = scene.FocusedInput()->node;
+  ++scene.changeCounter;
+  if (key == PlayKey::EndTyping) {
+    // The frame stays on the field: Enter types on in it, a second Escape is the back key.
+    scene.Focus(nullptr);
+    keyFocus_ = field;
+    return true;
+  }
+  if (key != PlayKey::Enter && key != PlayKey::Tab && key != PlayKey::ShiftTab) return false;
+  const std::vector<Node*> all = Tappables(scene);
+  std::vector<Node*> fields;
+  for (Node* n : all)
+    if (n->GetComponent<tav::TextInput>()) fields.push_back(n);
+  const auto at = std::find(fields.begin(), fields.end(), field);
+  const int n = static_cast<int>(fields.size());
+  const int i = at == fields.end() ? -1 : static_cast<int>(at - fields.begin());
+  if (key == PlayKey::Enter) {
+    if (i >= 0 && i + 1 < n) {
+      scene.Focus(fields[static_cast<size_t>(i + 1)]->GetComponent<tav::TextInput>());
+      return true;
+    }
+    // After the last name the typing ends and the frame goes to what follows it (the start button).
+    scene.Focus(nullptr);
+    const auto self = std::find(all.begin(), all.end(), field);
+    keyFocus_ = self != all.end() && self + 1 != all.end() ? *(self + 1) : nullptr;
+    return true;
+  }
+  if (n == 0) return true;
+  const int next = key == PlayKey::Tab ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
+  scene.Focus(fields[static_cast<size_t>(next)]->GetComponent<tav::TextInput>());
+  return true;
 }
 
 bool DesktopApp::OnPlayKey(tav::sdl::PlayKey key) {
   tav::Scene& scene = game_->GetScene();
+  if (scene.FocusedInput()) return OnTypingKey(key);
+  const Node* framed = KeyFocus();
   const std::vector<Node*> items = Focusables();
   using tav::sdl::PlayKey;
   if (key == PlayKey::Space) {
@@ -180,17 +297,17 @@ bool DesktopApp::OnPlayKey(tav::sdl::PlayKey key) {
     return false;
   }
   if (key == PlayKey::Enter) {
-    const Node* f = KeyFocus();
-    if (!f) return false;
-    scene.Tap(f);
-    keyFocus_ = nullptr;
+    if (!framed) return false;
+    scene.Tap(framed);
+    keyFocus_ = coveredFocus_ = nullptr;
     return true;
   }
+  if (key == PlayKey::EndTyping) return false;
   if (items.empty()) {
-    keyFocus_ = nullptr;
+    keyFocus_ = coveredFocus_ = nullptr;
     return false;
   }
-  auto it = std::find(items.begin(), items.end(), KeyFocus());
+  auto it = std::find(items.begin(), items.end(), framed);
   int i = it == items.end() ? -1 : static_cast<int>(it - items.begin());
   const int n = static_cast<int>(items.size());
   if (key == PlayKey::Tab)

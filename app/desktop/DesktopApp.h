@@ -1,6 +1,7 @@
 // The game on the desktop: a platform whose services are the SDL ones, the game's scene built on
-// it, the window loop, and keyboard play (Space rolls, Tab / Shift+Tab move through what may be
-// tapped, Enter taps it). Also the helpers that drive the app as a person would for screenshots.
+// it, the window loop, and keyboard play (Space rolls, Tab / Shift+Tab move a frame through what may
+// be tapped, Enter taps it; while a name is typed they move between the name fields and Escape ends
+// the typing). Also the helpers that drive the app as a person would for screenshots.
 #pragma once
 #include <memory>
 #include <string>
@@ -46,10 +47,15 @@ class DesktopApp {
   // The window loop, until the window closes or the person quits; then the program ends at once.
   void Run();
 
-  // Keyboard play.
+  // Keyboard play. Focusables: what the frame may move through, in reading order (while a choice
+  // of tokens is open, only the offered tokens and die buttons).
   std::vector<tav::Node*> Focusables() const;
   bool OnPlayKey(tav::sdl::PlayKey key);
-  const tav::Node* KeyFocus() const;
+  // The framed item. It only ever sits on something that takes a tap now: when a dialog comes over
+  // it the frame moves to the dialog's first button (and back when the dialog goes, if the item
+  // still takes taps); when it goes away or stops taking taps the frame hides. None while a name is
+  // typed.
+  const tav::Node* KeyFocus();
   // Something moves on its own: an offered token's ring, a playing particle effect.
   bool SelfAnimating() const;
 
@@ -61,6 +67,8 @@ class DesktopApp {
   bool WriteScreenshot(const std::string& path);
 
  private:
+  bool OnTypingKey(tav::sdl::PlayKey key);
+
   bool ok_ = false;
   std::string error_;
   tav::CaptureSink capture_;
@@ -71,7 +79,9 @@ class DesktopApp {
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
   tav::sdl::SdlAudio* sdlAudio_ = nullptr;
+  // Compared with what is drawn before they are followed: the nodes may have gone.
   const tav::Node* keyFocus_ = nullptr;
+  const tav::Node* coveredFocus_ = nullptr;  // the item a dialog came over
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's

@@ -109,7 +109,11 @@ bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       const SDL_Keycode k = e.key.keysym.sym;
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-        input_->PressBack();
+        // The first press ends the typing of a name; only then is it the back key.
+        if (!scene_->FocusedInput())
+          input_->PressBack();
+        else if (!(onPlayKey && onPlayKey(PlayKey::EndTyping)))
+          scene_->Focus(nullptr);
       } else if (k == SDLK_BACKSPACE) {
         if (scene_->FocusedInput())
           scene_->Backspace();

@@ -1,6 +1,7 @@
 // The window and its loop: a portrait, resizable, high-DPI aware window (or an offscreen one), input
 // mapped onto the scene (clicks and touches as taps in reference pixels, typing into the focused
-// input, Escape / the Android back key / Backspace with no focused input as the platform back key),
+// input, Escape / the Android back key / Backspace with no focused input as the platform back key,
+// while Escape with a focused input ends the typing),
 // and a real-time loop that draws only when something changed or moves and otherwise sleeps in the
 // event queue until the next due event.
 #pragma once
@@ -33,7 +34,9 @@ struct WindowOptions {
 };
 
 // Keys for keyboard play, handled by the app before the default mapping. Return true when taken.
-enum class PlayKey { Space, Tab, ShiftTab, Enter };
+// EndTyping: Escape (or the Android back key) while an input has focus; when the app does not take
+// it, the typing just ends.
+enum class PlayKey { Space, Tab, ShiftTab, Enter, EndTyping };
 
 class SdlFrontEnd {
  public:

@@ -24,6 +24,22 @@ bool IsStaticLayer(const DrawItem& it) {
   return s && (s->layer == "Background" || s->layer == "Board");
 }
 
+// What could take a tap in place of the item under it: a button, a tap area, an input, a picture
+// that swallows taps.
+bool TakesTaps(const Component* c) {
+  if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
+  if (auto* t = dynamic_cast<const TapArea*>(c)) return t->enabled;
+  if (dynamic_cast<const TextInput*>(c)) return true;
+  if (auto* s = dynamic_cast<const Sprite*>(c)) return s->blocksTaps;
+  return false;
+}
+
+bool UnderNode(const Node* n, const Node* ancestor) {
+  for (; n; n = n->Parent())
+    if (n == ancestor) return true;
+  return false;
+}
+
 // A sprite's place in output pixels: centre, size, clockwise angle on screen, mirror.
 struct Placed {
   float cx, cy, w, h;
@@ -293,6 +309,7 @@ void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
   Vector2 size{0, 0};
   if (auto* b = dynamic_cast<const Button*>(it.component)) size = b->size;
   if (auto* t = dynamic_cast<const TapArea*>(it.component)) size = t->size;
+  if (auto* in = dynamic_cast<const TextInput*>(it.component)) size = in->size;
   Placed p = Place(it.screen, size, box_);
   p.w += 18 * box_.scale;
   p.h += 18 * box_.scale;
@@ -365,11 +382,19 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
   if (!staticLayer_)
     for (size_t i = 0; i < first; ++i) DrawSprite(list[i], standIn);
 
+  // The keyboard frame lies over its item and what decorates it, but under anything drawn later
+  // that takes taps there (a dialog's shade, a panel over it), so it never shows over a dialog.
   const DrawItem* focusItem = nullptr;
+  bool focusDrawn = false;
   for (size_t i = first; i < list.size(); ++i) {
     const DrawItem& it = list[i];
     Component* c = it.component;
-    if (info.keyFocus && it.node == info.keyFocus && (dynamic_cast<Button*>(c) || dynamic_cast<TapArea*>(c)))
+    if (focusItem && !focusDrawn && TakesTaps(c) && !UnderNode(it.node, info.keyFocus)) {
+      DrawFocus(*focusItem, standIn);
+      focusDrawn = true;
+    }
+    if (!focusItem && info.keyFocus && it.node == info.keyFocus &&
+        (dynamic_cast<Button*>(c) || dynamic_cast<TapArea*>(c) || dynamic_cast<TextInput*>(c)))
       focusItem = &it;
     if (dynamic_cast<Sprite*>(c))
       DrawSprite(it, standIn);
@@ -380,7 +405,7 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
     else if (dynamic_cast<ParticleEffect*>(c))
       DrawParticles(it, info, standIn);
   }
-  if (focusItem) DrawFocus(*focusItem, standIn);
+  if (focusItem && !focusDrawn) DrawFocus(*focusItem, standIn);
   SDL_RenderSetClipRect(r_, nullptr);
   Evict();
   return standIn;

@@ -23,6 +23,7 @@ class SdlDevice : public DeviceServices {
   explicit SdlDevice(std::function<ScreenSize()> screenSize);
   ~SdlDevice() override;
   void Vibrate() override;
+  bool CanVibrate() const override { return rumble_; }
   void SetKeepAwake(bool on) override;
   ScreenSize GetScreenSize() const override;
   void SetTargetFrameRate(int fps) override { frameRate_ = fps > 0 ? fps : 60; }
