@@ -1,5 +1,6 @@
 // The desktop commands: play in a window (or, with no display, one simulated match and a picture of
 // its end), screenshots of each screen rendered offscreen, and the grid generator's scene.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -42,8 +43,18 @@ DesktopOptions Offscreen(const CommandLine& cl, const std::string& settings) {
   return o;
 }
 
-}  // namespace
+// "WxH" in pixels, each side within what a window and the picture cache can hold.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 200 || h < 200 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
+}  // namespace
 
 int RunPlay(const CommandLine& cl) {
   const std::string settings = cl.settingsFile.empty() ? tav::SettingsStore::DefaultPath() : cl.settingsFile;
@@ -127,13 +138,21 @@ int RunScreenshot(const CommandLine& cl) {
   const std::string out = Option(cl, "--out");
   const std::string screen = Option(cl, "--screen", "menu");
   if (out.empty()) {
-    std::cerr << "usage: tavolani screenshot --out F.png --screen menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n";
+    std::cerr << "usage: tavolani screenshot --out F.png [--size WxH] --screen menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n";
     return 2;
   }
   if (screen == "pictures") return PictureSheet(out);
+  int width = 480, height = 854;
+  if (const std::string size = Option(cl, "--size"); !size.empty() && !ParseSize(size, width, height)) {
+    std::cerr << "tavolani: --size wants WIDTHxHEIGHT between 200 and 8192, not '" << size << "'\n";
+    return 2;
+  }
   // Settings stay in memory unless a file is named, so a screenshot neither reads nor changes the
   // player's own settings.
-  DesktopApp app(Offscreen(cl, cl.settingsFile));
+  DesktopOptions options = Offscreen(cl, cl.settingsFile);
+  options.window.width = width;
+  options.window.height = height;
+  DesktopApp app(options);
   if (!app.Ok()) {
     std::cerr << "tavolani: cannot open an offscreen window: " << app.Error() << "\n";
     return 1;
