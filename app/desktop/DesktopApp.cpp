@@ -56,6 +56,7 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
         [](const std::string& name, int rate) { return art::SynthesizeClip(name, rate); });
   game_ = std::make_unique<GameApp>(*platform_);
   front_.Attach(&game_->GetScene(), &platform_->input, &platform_->loop);
+  front_.SyncScreen();  // laid out for the window from the start
   front_.onPlayKey = [this](tav::sdl::PlayKey k) { return OnPlayKey(k); };
   front_.extraAnimating = [this] { return SelfAnimating(); };
   front_.keyFocus = [this] { return KeyFocus(); };
