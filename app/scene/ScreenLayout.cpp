@@ -253,8 +253,9 @@ void ChoiceCardPlacement::Place() {
     return b;
   };
 
-  // Candidates in the panel's own units: above, below, and beside the token when the card is not
-  // shifted sideways (beside a shifted card would cover the token).
+  // Candidates in the panel's own units: above and below the token, centred on it or leaning to
+  // either side, and beside it when the card is not shifted sideways (beside a shifted card would
+  // cover the token). Each is slid back onto the screen where it would stand off an edge.
   const float unitPx = scene.ScreenTransform(node).ScaleX();
   placeClose();
   canvas->localPosition = {0, 0, 0};
@@ -262,19 +263,30 @@ void ChoiceCardPlacement::Place() {
   const Vector2 half{(base.x1 - base.x0) / 2, (base.y1 - base.y0) / 2};
   const float gap = 0.12f * unitPx;
   const float upDown = (tokenRadius + gap + half.y) / unitPx, aside = (tokenRadius + gap + half.x) / unitPx;
-  std::vector<Vector3> candidates = {{0, upDown, 0}, {0, -upDown, 0}};
+  const float lean = 0.7f * half.x / unitPx;
+  std::vector<Vector3> candidates;
+  for (float y : {upDown, -upDown})
+    for (float x : {0.f, lean, -lean}) candidates.push_back({x, y, 0});
   if (std::fabs(box->localPosition.x) < 1e-3f) {
     candidates.push_back({aside, 0, 0});
     candidates.push_back({-aside, 0, 0});
   }
   const Vector2 screen = scene.ScreenSize();
+  constexpr float kEdge = 4;
   float best = 1e30f;
   Vector3 chosen = candidates.front();
-  for (const Vector3& c : candidates) {
+  for (Vector3 c : candidates) {
     canvas->localPosition = c;
-    const Box b = cardBox();
+    Box b = cardBox();
+    const float dx = std::max(0.f, kEdge - b.x0) - std::max(0.f, b.x1 - (screen.x - kEdge));
+    const float dy = std::max(0.f, kEdge - b.y0) - std::max(0.f, b.y1 - (screen.y - kEdge));
+    if (dx != 0 || dy != 0) {
+      c = c + Vector3{dx / unitPx, -dy / unitPx, 0};
+      canvas->localPosition = c;
+      b = cardBox();
+    }
     float cost = 0;
-    if (!b.Inside(screen, 2)) cost += 1000;
+    if (!b.Inside(screen, 1)) cost += 1000;
     if (b.Meets(Box::Around(tokenAt, {2 * tokenRadius, 2 * tokenRadius}))) cost += 500;
     const Box hidden{b.x0 - 0.15f * unitPx, b.y0 - 0.15f * unitPx, b.x1 + 0.15f * unitPx, b.y1 + 0.15f * unitPx};
     for (const Mark& m : marks)

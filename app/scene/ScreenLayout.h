@@ -14,11 +14,11 @@
 
 // How the landscape screen is laid out, in reference pixels.
 struct LandscapeMetrics {
-  static constexpr float kMinWidth = 1300, kHeight = 854;  // the smallest landscape screen
+  static constexpr float kMinWidth = 1340, kHeight = 854;  // the smallest landscape screen
   static constexpr float kBoardMargin = 22;                // above and below the board
-  static constexpr float kColumnMin = 245;                 // beside the board, for plates and dice
+  static constexpr float kColumnMin = 265;                 // beside the board, for plates and dice
   // Plates, dice and the die-choice card are drawn this much larger than on the portrait screen.
-  static constexpr float kLook = 1.15f;
+  static constexpr float kLook = 1.3f;
 };
 
 class ScreenLayout : public tav::ComponentOf<ScreenLayout> {
