@@ -126,6 +126,9 @@ void ScreenLayout::Apply() {
   scene.viewOrigin = viewOrigin;
   if (screen.x > screen.y) Landscape(screen);
   FitCovers();
+  // An open die-choice card finds its place again on the new screen.
+  if (Node* option = choiceCanvas.node ? choiceCanvas.node->Parent() : nullptr; option && option->ActiveInHierarchy())
+    if (auto* card = option->GetComponent<ChoiceCardPlacement>()) card->Place();
   ++scene.changeCounter;
 }
 
@@ -141,13 +144,11 @@ void ScreenLayout::Landscape(Vector2 screen) {
   // pieces look as on the portrait screen, a little larger.
   const float k = M::kLook * kUnitPixels / ppu;
   const float px = M::kLook * kUnitPixels;  // reference pixels per unit of a side
-  const float inner = art::kBoardHalf + 10 / ppu, outer = screen.x / 2 / ppu - 8 / ppu;
+  const float inner = art::kBoardHalf + M::kColumnGap / ppu, outer = (screen.x / 2 - M::kEdgeGap) / ppu;
   const float centre = (inner + outer) / 2;
   // The plate and its arrow are centred together, the plate toward the board.
   const float plateShift = (kArrowGap + kArrowSize) / 2 / kUnitPixels * k;
-  // The upper plates clear of the corner buttons, or level with the board's top corners on a
-  // screen taller than the board needs.
-  const float plateY = std::min(screen.y / 2 - 127, art::kBoardHalf * ppu - 105);
+  const float plateY = std::min(screen.y / 2 - M::kPlateFromTop, art::kBoardHalf * ppu - M::kPlateInsideBoard);
   for (const Side& s : sides) {
     if (!s.side.node) continue;
     const bool left = s.seat == 0 || s.seat == 3, upper = s.seat == 2 || s.seat == 3;

@@ -17,6 +17,10 @@ struct LandscapeMetrics {
   static constexpr float kMinWidth = 1340, kHeight = 854;  // the smallest landscape screen
   static constexpr float kBoardMargin = 22;                // above and below the board
   static constexpr float kColumnMin = 265;                 // beside the board, for plates and dice
+  static constexpr float kColumnGap = 10, kEdgeGap = 8;    // a column's inner and outer margins
+  // An upper plate's centre: below the corner buttons (this far from the top), or level with the
+  // board's upper corner (this far inside its edge) on a screen taller than the board needs.
+  static constexpr float kPlateFromTop = 127, kPlateInsideBoard = 105;
   // Plates, dice and the die-choice card are drawn this much larger than on the portrait screen.
   static constexpr float kLook = 1.3f;
 };

@@ -206,3 +206,22 @@ TEST(OfferedValues, LabelsOfTokensOnOneSquareAndOnNeighbouringSquaresNeverMeet) 
       EXPECT_GE(labels.size(), 3u);
     }
 }
+
+TEST(DieChoice, ACardOpenWhileTheScreenChangesShapeFindsItsPlaceAgain) {
+  Match m;
+  m.Start(2);
+  m.PlaceSide(0, {32, 71, 71, 71});  // near the board's right edge, moving up its right arm
+  ASSERT_TRUE(m.Roll(2, 6));
+  m.game.Advance(1.2);
+  tav::Node* panel = m.gm->choiceDiceInMove;
+  ASSERT_TRUE(panel->ActiveSelf());
+  tav::Scene& scene = m.game.Scene();
+  tav::Node* box = panel->Find("Canvas/Panel");
+  for (tav::Vector2 screen : {tav::Vector2{1518, 854}, tav::Vector2{1340, 1005}, tav::Vector2{480, 854}}) {
+    scene.SetScreenSize(screen);
+    const Box card = ScreenBox(scene, box, box->GetComponent<tav::Sprite>()->size);
+    EXPECT_TRUE(card.Inside(screen)) << screen.x << "x" << screen.y;
+    for (int v : {2, 6})
+      EXPECT_FALSE(card.Holds(SquareAt(m, m.Side(0)->myGlobalPath[static_cast<size_t>(32 + v)]))) << screen.x;
+  }
+}
