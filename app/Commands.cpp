@@ -61,6 +61,23 @@ std::string ReadWholeNumber(const std::string& option, const std::string& text, 
   return {};
 }
 
+std::string ReadSize(const std::string& option, const std::string& text, int minWidth, int minHeight, int max,
+                     int& width, int& height) {
+  const std::string problem = option + ": " + Quoted(text) + " is not WIDTHxHEIGHT from " + std::to_string(minWidth) +
+                              "x" + std::to_string(minHeight) + " to " + std::to_string(max) + "x" +
+                              std::to_string(max);
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return problem;
+  uint64_t w = 0, h = 0;
+  const auto top = static_cast<uint64_t>(max);
+  if (!ReadWholeNumber(option, text.substr(0, x), static_cast<uint64_t>(minWidth), top, w).empty() ||
+      !ReadWholeNumber(option, text.substr(x + 1), static_cast<uint64_t>(minHeight), top, h).empty())
+    return problem;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return {};
+}
+
 std::string ReadChoice(const std::string& option, const std::string& text, const std::vector<std::string>& choices) {
   std::string all;
   for (const std::string& c : choices) {
@@ -105,9 +122,13 @@ std::vector<Option> DesktopCommandOptions(const std::string& command, CommandLin
                         cl.screen = v;
                         return ReadChoice("--screen", v, ScreenshotScreens());
                       }};
+  // From the smallest window up to what the picture cache can hold.
+  const Option size{"--size", "WxH", [&cl](const std::string& v) {
+                      return ReadSize("--size", v, kMinWindowWidth, kMinWindowHeight, 8192, cl.width, cl.height);
+                    }};
   // Play's --out names the picture of the match played when there is no display.
   if (command.empty() || command == "dev-grid") return {out};
-  if (command == "screenshot") return {out, screen};
+  if (command == "screenshot") return {out, screen, size};
   return {};
 }
 

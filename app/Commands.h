@@ -17,7 +17,12 @@ struct CommandLine {
   // Read by ParseDesktopOptions for play, screenshot and dev-grid.
   std::string out;     // --out
   std::string screen;  // --screen
+  int width = 0, height = 0;  // screenshot's --size WxH; 0: the default window
 };
+
+// The smallest window every screen is laid out for: a window does not shrink below it, so a
+// screenshot is not asked for a smaller one.
+inline constexpr int kMinWindowWidth = 360, kMinWindowHeight = 640;
 
 // One option of a command. `value` names its value in messages ("N", "FILE"); empty for a flag.
 // `take` receives the value (empty for a flag) and returns an empty text when it is good, else one
@@ -36,6 +41,9 @@ std::string ParseOptions(const std::vector<std::string>& args, const std::vector
 // A whole decimal number within [lo, hi], nothing else.
 std::string ReadWholeNumber(const std::string& option, const std::string& text, uint64_t lo, uint64_t hi,
                             uint64_t& out);
+// "WxH", whole numbers from minWidth x minHeight to max x max.
+std::string ReadSize(const std::string& option, const std::string& text, int minWidth, int minHeight, int max,
+                     int& width, int& height);
 std::string ReadChoice(const std::string& option, const std::string& text, const std::vector<std::string>& choices);
 // A file that can be made: not empty, not a folder, in a folder that exists and may be written.
 std::string CheckOutputFile(const std::string& option, const std::string& path);

@@ -67,6 +67,7 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   }
   game_ = std::make_unique<GameApp>(*platform_);
   front_.Attach(&game_->GetScene(), &platform_->input, &platform_->loop);
+  front_.SyncScreen();  // laid out for the window from the start
   front_.onPlayKey = [this](tav::sdl::PlayKey k) { return OnPlayKey(k); };
   front_.extraAnimating = [this] { return SelfAnimating(); };
   front_.keyFocus = [this] { return KeyFocus(); };

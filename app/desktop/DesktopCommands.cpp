@@ -46,7 +46,6 @@ bool Saved(bool ok, const std::string& file) {
 
 }  // namespace
 
-
 int RunPlay(const CommandLine& cl) {
   const std::string settings = cl.settingsFile.empty() ? tav::SettingsStore::DefaultPath() : cl.settingsFile;
   if (HasDisplay()) {
@@ -129,13 +128,21 @@ static int PictureSheet(const std::string& out) {
 }
 
 int RunScreenshot(const CommandLine& cl) {
-  // The command line has checked both (--out is needed; the screen is one of ScreenshotScreens()).
+  // The command line has checked them (--out is needed; the screen is one of ScreenshotScreens();
+  // --size, when given, is within what a window and the picture cache can hold).
   const std::string& out = cl.out;
   const std::string& screen = cl.screen;
   if (screen == "pictures") return PictureSheet(out);
   // Settings stay in memory unless a file is named, so a screenshot neither reads nor changes the
   // player's own settings.
-  DesktopApp app(Offscreen(cl, cl.settingsFile));
+  DesktopOptions options = Offscreen(cl, cl.settingsFile);
+  options.window.minWidth = kMinWindowWidth;
+  options.window.minHeight = kMinWindowHeight;
+  if (cl.width > 0 && cl.height > 0) {
+    options.window.width = cl.width;
+    options.window.height = cl.height;
+  }
+  DesktopApp app(options);
   if (!app.Ok()) {
     std::cerr << "tavolani: cannot open an offscreen window: " << app.Error() << "\n";
     return 1;

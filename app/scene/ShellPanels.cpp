@@ -148,7 +148,8 @@ void BuildShellMatchCanvas(SceneContext& ctx) {
   // Shown when a selection screen has finished opening.
   IconButton(canvasNode, "SettingButton", "icon_gear", 60, {192, 388}, [ui] { ui->GamePlaySetting(); })
       ->SetActive(false);
-  Label(canvasNode, "DiseAdd_Text", "", 20, {290, 34}, {0, 388}, kPaper, true);
+  // Between the two turn arrows that may show above the upper plates.
+  Label(canvasNode, "DiseAdd_Text", "", 20, {210, 34}, {0, 388}, kPaper, true);
 
   // The strip's toggles rest behind its close button and slide out to the left of it.
   Node* strip = canvasNode->AddChild("Setting_Game_Play");

@@ -42,7 +42,7 @@ bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
     error_ = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 240, 427);
+  SDL_SetWindowMinimumSize(window_, std::max(1, o.minWidth), std::max(1, o.minHeight));
   if (!o.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
@@ -55,29 +55,40 @@ bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
   return true;
 }
 
+ScreenFit SdlFrontEnd::Fit() const {
+  int w = 0, h = 0;
+  if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  return scene_ ? scene_->shapes.Fit(w, h) : ScreenShapes{}.Fit(w, h);
+}
+
+void SdlFrontEnd::SyncScreen() {
+  if (scene_ && sdlRenderer_) scene_->SetScreenSize(Fit().size);
+}
+
 ScreenSize SdlFrontEnd::ReferenceAreaPixels() const {
   if (!renderer_) return {};
-  const Letterbox b = renderer_->ComputeLetterbox();
-  return {static_cast<int>(std::lround(Scene::kReferenceWidth * b.scale)),
-          static_cast<int>(std::lround(Scene::kReferenceHeight * b.scale))};
+  const ScreenFit f = Fit();
+  return {static_cast<int>(std::lround(f.size.x * f.scale)), static_cast<int>(std::lround(f.size.y * f.scale))};
 }
 
 Vector2 SdlFrontEnd::WindowToReference(float wx, float wy) const {
-  int ww = 1, wh = 1;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox b = renderer_->ComputeLetterbox();
-  const float ox = wx * static_cast<float>(b.outW) / static_cast<float>(std::max(ww, 1));
-  const float oy = wy * static_cast<float>(b.outH) / static_cast<float>(std::max(wh, 1));
-  return {(ox - b.offsetX) / b.scale, (oy - b.offsetY) / b.scale};
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  const ScreenFit f = Fit();
+  const float ox = wx * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+  const float oy = wy * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+  return {(ox - f.offsetX) / f.scale, (oy - f.offsetY) / f.scale};
 }
 
 Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
-  int ww = 1, wh = 1;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox b = renderer_->ComputeLetterbox();
-  const float ox = b.offsetX + ref.x * b.scale, oy = b.offsetY + ref.y * b.scale;
-  return {ox * static_cast<float>(ww) / static_cast<float>(std::max(b.outW, 1)),
-          oy * static_cast<float>(wh) / static_cast<float>(std::max(b.outH, 1))};
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  const ScreenFit f = Fit();
+  const float ox = f.offsetX + ref.x * f.scale, oy = f.offsetY + ref.y * f.scale;
+  return {ox * static_cast<float>(ww) / static_cast<float>(std::max(ow, 1)),
+          oy * static_cast<float>(wh) / static_cast<float>(std::max(oh, 1))};
 }
 
 bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
@@ -85,9 +96,12 @@ bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   auto tap = [&](Vector2 ref) {
     // Outside the letterboxed screen (or a window with no area, while minimised): no tap.
     if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return;
-    if (ref.x < 0 || ref.y < 0 || ref.x > Scene::kReferenceWidth || ref.y > Scene::kReferenceHeight) return;
+    const Vector2 screen = scene_->ScreenSize();
+    if (ref.x < 0 || ref.y < 0 || ref.x > screen.x || ref.y > screen.y) return;
     scene_->TapAt(ref);
   };
+  // The scene is laid out for the window's present size before a tap is mapped onto it.
+  SyncScreen();
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -159,11 +173,14 @@ SdlRenderer::FrameInfo SdlFrontEnd::Info() const {
 }
 
 void SdlFrontEnd::DrawNow() {
-  if (scene_ && renderer_) wantFrame_ = renderer_->Draw(*scene_, Info());
+  if (!scene_ || !renderer_) return;
+  SyncScreen();
+  wantFrame_ = renderer_->Draw(*scene_, Info());
 }
 
 bool SdlFrontEnd::RenderOnly() {
   if (!scene_ || !renderer_) return false;
+  SyncScreen();
   wantFrame_ = renderer_->Render(*scene_, Info());
   return true;
 }

@@ -1,5 +1,6 @@
-// The window and its loop: a portrait, resizable, high-DPI aware window (or an offscreen one), input
-// mapped onto the scene (clicks and touches as taps in reference pixels, typing into the focused
+// The window and its loop: a resizable, high-DPI aware window (or an offscreen one) that shows the
+// scene's screen as the scene's shapes fit it (portrait letterboxed, or landscape), input mapped
+// onto the scene (clicks and touches as taps in reference pixels, typing into the focused
 // input, Escape / the Android back key / Backspace with no focused input as the platform back key,
 // while Escape with a focused input ends the typing),
 // and a real-time loop that draws only when something changed or moves and otherwise sleeps in the
@@ -15,6 +16,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Services.h"
 #include "platform/Scene.h"
+#include "platform/ScreenFit.h"
 #include "platform/sdl/SdlRenderer.h"
 
 struct SDL_Window;
@@ -26,6 +28,8 @@ namespace tav::sdl {
 struct WindowOptions {
   std::string title = "Tavolani";
   int width = 480, height = 854;  // window size in screen coordinates
+  // Below this the window does not shrink: the smallest size at which every screen stays readable.
+  int minWidth = 360, minHeight = 640;
   bool offscreen = false;         // SDL's offscreen video driver (no display needed)
   bool software = false;          // the software renderer
   bool hidden = false;
@@ -80,6 +84,10 @@ class SdlFrontEnd {
 
   Vector2 WindowToReference(float wx, float wy) const;
   Vector2 ReferenceToWindow(Vector2 ref) const;
+  // Where the scene's screen lies in the output now; the scene learns the screen's size from it
+  // (SyncScreen) before each frame and each tap.
+  ScreenFit Fit() const;
+  void SyncScreen();
   bool Closed() const { return closed_; }
   uint64_t FramesDrawn() const { return renderer_ ? renderer_->FramesDrawn() : 0; }
   ScreenSize ReferenceAreaPixels() const;

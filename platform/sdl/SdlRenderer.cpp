@@ -81,12 +81,14 @@ SdlRenderer::~SdlRenderer() {
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
 }
 
-Letterbox SdlRenderer::ComputeLetterbox() const {
+Letterbox SdlRenderer::ComputeLetterbox(const Scene& scene) const {
   Letterbox b;
   SDL_GetRendererOutputSize(r_, &b.outW, &b.outH);
-  b.scale = std::min(b.outW / Scene::kReferenceWidth, b.outH / Scene::kReferenceHeight);
-  b.offsetX = std::floor((b.outW - Scene::kReferenceWidth * b.scale) / 2);
-  b.offsetY = std::floor((b.outH - Scene::kReferenceHeight * b.scale) / 2);
+  const ScreenFit fit = scene.shapes.Fit(b.outW, b.outH);
+  b.scale = fit.scale;
+  b.offsetX = fit.offsetX;
+  b.offsetY = fit.offsetY;
+  b.screen = fit.size;
   return b;
 }
 
@@ -322,15 +324,15 @@ void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
 
 bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
   ++frames_;
-  box_ = ComputeLetterbox();
+  box_ = ComputeLetterbox(scene);
   bool standIn = false;
   const std::vector<DrawItem> list = scene.DrawList();
 
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
   const SDL_Rect clip{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
-                      static_cast<int>(std::lround(Scene::kReferenceWidth * box_.scale)),
-                      static_cast<int>(std::lround(Scene::kReferenceHeight * box_.scale))};
+                      static_cast<int>(std::lround(box_.screen.x * box_.scale)),
+                      static_cast<int>(std::lround(box_.screen.y * box_.scale))};
 
   // The bottom board layers, drawn once into a texture while they stay the same.
   size_t first = 0;

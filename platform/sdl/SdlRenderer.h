@@ -1,8 +1,8 @@
 // Draws the scene's draw list with an SDL renderer: sprites (picture, colour, opacity, turn, scale),
 // text labels and inputs in DejaVu through SDL_ttf, particle effects, and a marker on the item that
-// has keyboard focus. The reference screen (480 x 854) is letterboxed into the output, keeping its
-// aspect; pictures and text are made at the pixel size they are shown at, so high-DPI output stays
-// sharp. The bottom board layers are drawn once into a texture and reused while they stay the same.
+// has keyboard focus. The scene's screen is fitted into the output as its shapes say (the portrait
+// reference letterboxed, a landscape screen filling the window); pictures and text are made at the
+// pixel size they are shown at, so high-DPI output stays sharp. The bottom board layers are drawn once into a texture and reused while they stay the same.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -42,6 +42,7 @@ struct RenderAssets {
 struct Letterbox {
   float scale = 1, offsetX = 0, offsetY = 0;  // output pixel = offset + scale * reference pixel
   int outW = 480, outH = 854;
+  Vector2 screen{480, 854};  // the scene's screen in reference pixels
 };
 
 class SdlRenderer {
@@ -62,7 +63,8 @@ class SdlRenderer {
   // Draws without presenting (screenshots read the pixels back afterwards).
   bool Render(const Scene& scene, const FrameInfo& info);
 
-  Letterbox ComputeLetterbox() const;
+  // Where the scene's screen lies in the output, for the output's present size.
+  Letterbox ComputeLetterbox(const Scene& scene) const;
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_.load(); }
   bool FontsLoaded() const { return fontOk_; }

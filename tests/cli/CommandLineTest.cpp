@@ -113,6 +113,11 @@ TEST_F(Program, RefusesWhatItDoesNotKnowWithOneLineNamingIt) {
        "choice"},
       {{"screenshot", "--screen", "menu"}, "--out F.png is needed"},
       {{"screenshot", "--out", "x.png", "stray"}, "unexpected argument 'stray'"},
+      {{"screenshot", "--out", "x.png", "--size", "1280"}, "--size: '1280' is not WIDTHxHEIGHT"},
+      {{"screenshot", "--out", "x.png", "--size=1280x-700"}, "--size: '1280x-700' is not WIDTHxHEIGHT"},
+      {{"screenshot", "--out", "x.png", "--size", "640x360"}, "is not WIDTHxHEIGHT from 360x640 to 8192x8192"},
+      {{"screenshot", "--out", "x.png", "--size", " 1280x700"}, "is not WIDTHxHEIGHT"},
+      {{"dev-grid", "--out", "x.png", "--size", "1280x700"}, "tavolani dev-grid: unknown option '--size'"},
       {{"screenshot", "--out", "/nonexistent/x.png"}, "the folder '/nonexistent' does not exist"},
       {{"dev-grid", "--out", "/nonexistent/x.png"},
        "tavolani dev-grid: --out: cannot write '/nonexistent/x.png': the folder '/nonexistent' does not exist"},
@@ -162,6 +167,22 @@ TEST_F(Program, KeepsItsCommandsAndOptions) {
 }
 
 #ifdef TAV_HAVE_SDL
+TEST_F(Program, AScreenshotTakesTheWindowSizeItIsGiven) {
+  const Ran r = Run({"screenshot", "--screen", "menu", "--size=1000x650", "--out", "x.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The picture's width and height, from the PNG header (big-endian, after the signature and the
+  // header chunk's length and name).
+  const std::string png = Slurp(dir / "x.png");
+  ASSERT_GE(png.size(), 24u);
+  auto word = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  EXPECT_EQ(word(16), 1000u);
+  EXPECT_EQ(word(20), 650u);
+}
+
 TEST_F(Program, APlayedRunLogsToItsFileAndTheTerminalHearsOnlyWhatMatters) {
   // With no display the game plays one match offscreen: a whole start, a match start with its
   // promotion moment, and the end.

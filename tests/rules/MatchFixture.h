@@ -51,7 +51,8 @@ struct Recorder : GamePlayManager::Observer {
 
 class Match {
  public:
-  explicit Match(uint64_t seed = 1) : game(Options(seed)) {
+  // screen: the device's pixels, which give the scene's screen its shape (portrait by default).
+  explicit Match(uint64_t seed = 1, tav::ScreenSize screen = {}) : game(Options(seed, screen)) {
     gm = GamePlayManager::instance;
     setup = BoardSetUP::instance;
     gm->observer = &rec;
@@ -181,9 +182,10 @@ class Match {
   Recorder rec;
 
  private:
-  static HeadlessOptions Options(uint64_t seed) {
+  static HeadlessOptions Options(uint64_t seed, tav::ScreenSize screen) {
     HeadlessOptions o;
     o.seed = seed;
+    o.screen = screen;
     return o;
   }
   tav::Node* inputs_ = nullptr;
