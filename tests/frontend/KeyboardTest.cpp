@@ -21,10 +21,19 @@
 
 namespace {
 
-struct Keyboard : ::testing::Test {
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+
+// Each case in a portrait window and in a landscape one, where the dice and plates stand beside the
+// board and the menus in the middle.
+struct Keyboard : ::testing::TestWithParam<WindowShape> {
   DesktopApp app{[] {
     DesktopOptions o;
     o.window.offscreen = o.window.software = o.window.hidden = true;
+    o.window.width = GetParam().width;
+    o.window.height = GetParam().height;
     o.audio = false;
     o.terminalLog = false;
     return o;
@@ -75,9 +84,15 @@ struct Keyboard : ::testing::Test {
   }
 };
 
+void PrintTo(const WindowShape& w, std::ostream* os) { *os << w.name << " " << w.width << "x" << w.height; }
+
+INSTANTIATE_TEST_SUITE_P(Windows, Keyboard,
+                         ::testing::Values(WindowShape{"Portrait", 480, 854}, WindowShape{"Landscape", 1280, 700}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
-TEST_F(Keyboard, EnterAndTabMoveBetweenTheNameFieldsAndNeverTapTheFramedButton) {
+TEST_P(Keyboard, EnterAndTabMoveBetweenTheNameFieldsAndNeverTapTheFramedButton) {
   ASSERT_TRUE(app.Ok()) << app.Error();
   OpenLocal();
   // As reported: one Tab frames the back button, then a click starts typing a name.
@@ -122,7 +137,7 @@ TEST_F(Keyboard, EnterAndTabMoveBetweenTheNameFieldsAndNeverTapTheFramedButton) 
   EXPECT_EQ(sides[1]->GetComponent<PlayerController>()->playerName, "Bo");
 }
 
-TEST_F(Keyboard, EscapeFirstEndsTheTypingAndOnlyTheSecondIsTheBackKey) {
+TEST_P(Keyboard, EscapeFirstEndsTheTypingAndOnlyTheSecondIsTheBackKey) {
   ASSERT_TRUE(app.Ok()) << app.Error();
   OpenLocal();
   Click(Field("ONE"));
@@ -157,13 +172,16 @@ Pixels Grab(DesktopApp& app) {
   p.px = app.Front().ReadPixels(p.w, p.h);
   return p;
 }
-// Pixels that differ between two frames inside a rectangle of reference pixels around a node.
+// Pixels that differ between two frames inside a rectangle of reference pixels around a node (where
+// the window shows the screen: letterboxed, or a landscape screen scaled to the window).
 int Differing(DesktopApp& app, const Pixels& a, const Pixels& b, const tav::Node* n, tav::Vector2 size) {
   const tav::Vector2 c = app.Scene().ScreenCentre(n);
+  const tav::ScreenFit fit = app.Front().Fit();
+  auto outX = [&](float x) { return static_cast<int>(fit.offsetX + x * fit.scale); };
+  auto outY = [&](float y) { return static_cast<int>(fit.offsetY + y * fit.scale); };
   int count = 0;
-  const float sx = a.w / tav::Scene::kReferenceWidth, sy = a.h / tav::Scene::kReferenceHeight;
-  for (int y = static_cast<int>((c.y - size.y / 2) * sy); y < static_cast<int>((c.y + size.y / 2) * sy); ++y)
-    for (int x = static_cast<int>((c.x - size.x / 2) * sx); x < static_cast<int>((c.x + size.x / 2) * sx); ++x) {
+  for (int y = outY(c.y - size.y / 2); y < outY(c.y + size.y / 2); ++y)
+    for (int x = outX(c.x - size.x / 2); x < outX(c.x + size.x / 2); ++x) {
       if (x < 0 || y < 0 || x >= a.w || y >= a.h) continue;
       const size_t i = (static_cast<size_t>(y) * a.w + x) * 4;
       for (int k = 0; k < 3; ++k)
@@ -176,7 +194,7 @@ int Differing(DesktopApp& app, const Pixels& a, const Pixels& b, const tav::Node
 }
 }  // namespace
 
-TEST_F(Keyboard, ADialogOverTheFramedDieButtonTakesTheFrameToItsFirstButtonAndGivesItBack) {
+TEST_P(Keyboard, ADialogOverTheFramedDieButtonTakesTheFrameToItsFirstButtonAndGivesItBack) {
   ASSERT_TRUE(app.Ok()) << app.Error();
   ASSERT_EQ(DriveToScreen(app, "choice"), "");
   GamePlayManager* g = GamePlayManager::instance;
@@ -223,7 +241,7 @@ TEST_F(Keyboard, ADialogOverTheFramedDieButtonTakesTheFrameToItsFirstButtonAndGi
   EXPECT_EQ(app.KeyFocus(), nullptr);
 }
 
-TEST_F(Keyboard, TheFrameLeavesAButtonThatStopsTakingTaps) {
+TEST_P(Keyboard, TheFrameLeavesAButtonThatStopsTakingTaps) {
   ASSERT_TRUE(app.Ok()) << app.Error();
   Key(SDLK_TAB);
   tav::Node* framed = const_cast<tav::Node*>(app.KeyFocus());

@@ -138,72 +138,79 @@ std::pair<int, int> DrawnAt(const tav::Scene& scene, const tav::Node* top) {
 }  // namespace
 
 TEST_F(Menu, ToastsSitAboveTheScreensUnderTheDialogsAndClearOfButtons) {
-  HeadlessGame g;
-  tav::Scene& scene = g.Scene();
-  tav::Node* toast = g.Find(kToastPath);
-  ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Share"));
-  g.Advance(0.6);
-  ASSERT_TRUE(toast->ActiveInHierarchy());
-  const Rect card = RectOf(scene, toast, toast->GetComponent<tav::Sprite>()->size);
-
-  // On every screen a toast may come over: no button, nor the caption beside it, meets it.
-  auto clearOfButtons = [&](const char* screen) {
-    SCOPED_TRACE(screen);
-    PluginWrapper::instance->ShowToast("Hi", 1);
-    int buttons = 0;
-    for (const tav::DrawItem& it : scene.DrawList()) {
-      auto* b = dynamic_cast<tav::Button*>(it.component);
-      if (!b || !b->interactable || Under(it.node, toast)) continue;
-      ++buttons;
-      EXPECT_FALSE(RectOf(scene, it.node, b->size).Meets(card)) << it.node->name;
-      if (tav::Node* caption = it.node->FindChild("Caption")) {
-        EXPECT_FALSE(RectOf(scene, caption, caption->GetComponent<tav::TextLabel>()->size).Meets(card))
-            << it.node->name;
-      }
-    }
-    EXPECT_GT(buttons, 0);
-    // Above the screen.
-    EXPECT_GT(DrawnAt(scene, toast).first, DrawnAt(scene, g.Find("UI_Canvas/Main_Menu")).second);
-  };
-  clearOfButtons("main menu");
-
-  // Under each panel and dialog opened over the menu while it shows.
-  const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
-      {"settings panel", [&] { ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Setting")); }},
-      {"rules panel", [&] { ui().QustionPanelOpen(); }},
-      {"quit confirmation", [&] { ui().QuitPanel(); }},
-      {"online panel", [&] { ui().OnlinePanelOnOff(true); }},
-      {"house interstitial", [&] { g.Find(kInterstitialPanelPath)->SetActive(true); }},
-  };
-  for (const auto& [name, open] : dialogs) {
-    SCOPED_TRACE(name);
-    PluginWrapper::instance->ShowToast("Hi", 1);
-    open();
-    g.Advance(0.5);
+  // In a portrait window, the smallest one, and landscape windows, where the screens stand in the middle.
+  using Size = tav::ScreenSize;
+  for (Size window : {Size{480, 854}, Size{360, 640}, Size{1280, 700}, Size{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    HeadlessOptions o;
+    o.screen = window;
+    HeadlessGame g(o);
+    tav::Scene& scene = g.Scene();
+    tav::Node* toast = g.Find(kToastPath);
+    ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Share"));
+    g.Advance(0.6);
     ASSERT_TRUE(toast->ActiveInHierarchy());
-    tav::Node* top = nullptr;
-    for (tav::Node* n : {ui().setting_panel, ui().Game_Rules_Panel, ui().QuitPanelObject, ui().onlinePanel,
-                         g.Find(kInterstitialPanelPath)})
-      if (n->ActiveInHierarchy()) top = n;
-    ASSERT_NE(top, nullptr);
-    EXPECT_LT(DrawnAt(scene, toast).second, DrawnAt(scene, top).first) << "the toast lies over the dialog";
-    top->SetActive(false);
-  }
-  g.Advance(0.5);
+    const Rect card = RectOf(scene, toast, toast->GetComponent<tav::Sprite>()->size);
 
-  // The selection screens and the match screen.
-  ui().Computer();
-  g.Advance(0.5);
-  clearOfButtons("versus computer");
-  EXPECT_GT(DrawnAt(scene, toast).first, DrawnAt(scene, g.Find("UI_Canvas/Computer_Selection")).second);
-  ASSERT_TRUE(g.Tap("UI_Canvas/Computer_Selection/BG/Start_Button"));
-  g.Advance(0.5);
-  clearOfButtons("match");
-  g.Back();
-  g.Advance(0.5);
-  ASSERT_TRUE(ui().askForConfirmation->ActiveInHierarchy());
-  PluginWrapper::instance->ShowToast("Hi", 1);
-  EXPECT_LT(DrawnAt(scene, toast).second, DrawnAt(scene, ui().askForConfirmation).first);
+    // On every screen a toast may come over: no button, nor the caption beside it, meets it.
+    auto clearOfButtons = [&](const char* screen) {
+      SCOPED_TRACE(screen);
+      PluginWrapper::instance->ShowToast("Hi", 1);
+      int buttons = 0;
+      for (const tav::DrawItem& it : scene.DrawList()) {
+        auto* b = dynamic_cast<tav::Button*>(it.component);
+        if (!b || !b->interactable || Under(it.node, toast)) continue;
+        ++buttons;
+        EXPECT_FALSE(RectOf(scene, it.node, b->size).Meets(card)) << it.node->name;
+        if (tav::Node* caption = it.node->FindChild("Caption")) {
+          EXPECT_FALSE(RectOf(scene, caption, caption->GetComponent<tav::TextLabel>()->size).Meets(card))
+              << it.node->name;
+        }
+      }
+      EXPECT_GT(buttons, 0);
+      // Above the screen.
+      EXPECT_GT(DrawnAt(scene, toast).first, DrawnAt(scene, g.Find("UI_Canvas/Main_Menu")).second);
+    };
+    clearOfButtons("main menu");
+
+    // Under each panel and dialog opened over the menu while it shows.
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+        {"settings panel", [&] { ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Setting")); }},
+        {"rules panel", [&] { ui().QustionPanelOpen(); }},
+        {"quit confirmation", [&] { ui().QuitPanel(); }},
+        {"online panel", [&] { ui().OnlinePanelOnOff(true); }},
+        {"house interstitial", [&] { g.Find(kInterstitialPanelPath)->SetActive(true); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+      SCOPED_TRACE(name);
+      PluginWrapper::instance->ShowToast("Hi", 1);
+      open();
+      g.Advance(0.5);
+      ASSERT_TRUE(toast->ActiveInHierarchy());
+      tav::Node* top = nullptr;
+      for (tav::Node* n : {ui().setting_panel, ui().Game_Rules_Panel, ui().QuitPanelObject, ui().onlinePanel,
+                           g.Find(kInterstitialPanelPath)})
+        if (n->ActiveInHierarchy()) top = n;
+      ASSERT_NE(top, nullptr);
+      EXPECT_LT(DrawnAt(scene, toast).second, DrawnAt(scene, top).first) << "the toast lies over the dialog";
+      top->SetActive(false);
+    }
+    g.Advance(0.5);
+
+    // The selection screens and the match screen.
+    ui().Computer();
+    g.Advance(0.5);
+    clearOfButtons("versus computer");
+    EXPECT_GT(DrawnAt(scene, toast).first, DrawnAt(scene, g.Find("UI_Canvas/Computer_Selection")).second);
+    ASSERT_TRUE(g.Tap("UI_Canvas/Computer_Selection/BG/Start_Button"));
+    g.Advance(0.5);
+    clearOfButtons("match");
+    g.Back();
+    g.Advance(0.5);
+    ASSERT_TRUE(ui().askForConfirmation->ActiveInHierarchy());
+    PluginWrapper::instance->ShowToast("Hi", 1);
+    EXPECT_LT(DrawnAt(scene, toast).second, DrawnAt(scene, ui().askForConfirmation).first);
+  }
 }
 
 TEST_F(Menu, ShareKitRoutes) {
