@@ -16,6 +16,7 @@
 #include "app/art/Painter.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/Presentation.h"
+#include "platform/sdl/FontFile.h"
 #include "rules/GamePlayManager.h"
 #include "rules/MatchFixture.h"
 #include "setup/ComputerMode.h"
@@ -140,7 +141,13 @@ TEST(WindowShapes, AResizedWindowIsLaidOutAnewBeforeItsNextFrameAndTap) {
 
 TEST(OfferedValues, EachLabelsBoxHoldsItsTextAtFullSize) {
   ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
-  TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 100);
+  // The bold face the renderer writes the values in, found as the renderer finds it.
+  tav::sdl::FontQuery q;
+  q.bold = true;
+  q.fallbackFile = "DejaVuSans-Bold.ttf";
+  const tav::sdl::FontFile face = tav::sdl::FindFontFile(q);
+  ASSERT_FALSE(face.path.empty());
+  TTF_Font* font = TTF_OpenFont(face.path.c_str(), 100);
   ASSERT_NE(font, nullptr);
   Match m;
   m.Start(2);
