@@ -12,7 +12,8 @@
 # --seed     seed of the first process; each process gets the next (1)
 # --bin      the program (build/bin/tavolani)
 # --timeout  seconds a process may take before it counts as hung (3600)
-# Anything else is handed to every simulate, e.g. `bench/soak.sh --engine core`.
+# Anything else is handed to every simulate; one that simulate refuses stops the soak before it
+# starts, with simulate's own line.
 # Exit status 0 when every match was played with no failure, 1 otherwise, 2 on a usage error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -48,6 +49,15 @@ IFS=, read -r -a modes_all <<<"$modes_list"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+
+# simulate refuses an option it does not know with status 2: asked once here, not by every process.
+usage_status=0
+"$bin" simulate --matches 1 --sides 2 --mode cpu --seed "$seed" "${extra[@]}" >/dev/null 2>"$work/usage" ||
+  usage_status=$?
+if [ "$usage_status" = 2 ]; then
+  cat "$work/usage" >&2
+  exit 2
+fi
 
 # One process: plays `count` matches and writes one line of results to its own file:
 #   sides mode seed asked played exit-status peak-kB cpu-seconds
