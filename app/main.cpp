@@ -20,7 +20,7 @@ static void PrintHelp() {
             << "                --seed S [--check] [--trace FILE]\n"
             << "  screenshot    render a screen offscreen: --out F.png [--size WxH] --screen\n"
             << "                menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice|\n"
-            << "                pictures (--size: the window in pixels, 480x854 by default)\n"
+            << "                pictures (--size: the window in pixels, from 360x640; 480x854 by default)\n"
             << "  dev-grid      the board grid generator (a developers' layout aid); with --out F.png\n"
             << "                it is rendered offscreen instead of shown in a window\n\n"
             << "options:\n"
