@@ -13,7 +13,7 @@ static void PrintHelp() {
             << "commands:\n"
             << "  (none)        open the game in a window\n"
             << "  simulate      play whole matches headless: --matches N --sides 2|3|4 --mode cpu|local\n"
-            << "                --seed S [--check] [--trace FILE]\n"
+            << "                --seed S [--engine core|scene] [--check] [--trace FILE]\n"
             << "  screenshot    render a screen offscreen: --out F.png --screen\n"
             << "                menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n"
             << "  dev-grid      the board grid generator (a developers' layout aid); with --out F.png\n"

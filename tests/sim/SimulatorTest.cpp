@@ -30,9 +30,11 @@ struct SimRun {
   int status = 0;
 };
 
-SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true) {
+SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true,
+                SimEngine engine = SimEngine::core) {
   std::ostringstream out, err, trace;
   SimOptions o;
+  o.engine = engine;
   o.matches = matches;
   o.sides = sides;
   o.mode = mode;
@@ -49,15 +51,37 @@ SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed,
 
 // Every rule of the game shows in these traces: moves, captures, walls, bonuses, penalties and the
 // finishing order. A change of this value must be explained where it is changed.
+//
+// Changed from 0xd62b485fcebb49f6: the simulated person's tap on an offered token went to the centre
+// of the token node, and when a token on the next square was drawn over that point the tap moved
+// that token instead of the one chosen (or nothing, and the person drew again). The scene engine
+// now taps a point of the chosen token that lies on top; matches without such a tap are unchanged.
 TEST(RegressionAnchor, SeededMatchesOfEverySizeAndModeKeepTheirDigest) {
   std::string all;
   for (int sides : {2, 3, 4})
     for (PlayerModeSelection mode : {PlayerModeSelection::cpu, PlayerModeSelection::local}) {
-      const SimRun r = Simulate(3, sides, mode, 20261223 + static_cast<uint64_t>(sides));
+      const uint64_t seed = 20261223 + static_cast<uint64_t>(sides);
+      const SimRun r = Simulate(3, sides, mode, seed);
       ASSERT_EQ(r.status, 0) << r.err;
+      const SimRun scene = Simulate(3, sides, mode, seed, true, SimEngine::scene);
+      ASSERT_EQ(scene.status, 0) << scene.err;
+      EXPECT_EQ(scene.trace, r.trace) << sides << " sides, " << ModeName(mode);
       all += r.trace;
     }
-  EXPECT_EQ(Fnv1a(all), 0xd62b485fcebb49f6ull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+  EXPECT_EQ(Fnv1a(all), 0x0e201fcd7a0560b2ull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+}
+
+// The core engine plays the scene's matches: the same output and the same trace, byte for byte.
+TEST(Engines, TheCoreAndTheSceneTellTheSameStoryOfEveryMatch) {
+  for (int sides : {2, 3, 4})
+    for (PlayerModeSelection mode : {PlayerModeSelection::cpu, PlayerModeSelection::local}) {
+      const SimRun core = Simulate(200, sides, mode, 31 + static_cast<uint64_t>(sides), false);
+      const SimRun scene = Simulate(200, sides, mode, 31 + static_cast<uint64_t>(sides), false, SimEngine::scene);
+      ASSERT_EQ(core.status, 0) << core.err;
+      ASSERT_EQ(scene.status, 0) << scene.err;
+      EXPECT_EQ(core.out, scene.out) << sides << " sides, " << ModeName(mode);
+      EXPECT_TRUE(core.trace == scene.trace) << sides << " sides, " << ModeName(mode);
+    }
 }
 
 TEST(Simulate, TheSameSeedGivesTheSameOutputAndAnotherSeedAnother) {
