@@ -156,7 +156,7 @@ int RunOn(Engine& sim, const SimOptions& options, std::ostream& out, std::ostrea
   if constexpr (std::is_same_v<Engine, CoreSimulator>) sim.TraceInto(options.trace ? &p.trace : nullptr);
   for (int64_t k = 1; k <= options.matches; ++k) {
     p.trace.clear();
-    p.ok = sim.PlayMatch(options.sides, options.mode, p.outcome);
+    p.ok = sim.PlayMatch(options.sides, options.mode, p.outcome, MatchSeed(options.seed, k));
     Write(options, out, k, p);
     if (!p.ok) {
       if (options.trace) options.trace->flush();
@@ -169,6 +169,48 @@ int RunOn(Engine& sim, const SimOptions& options, std::ostream& out, std::ostrea
   return 0;
 }
 
+// The core engine on several threads: the matches go out in blocks, each thread takes the next
+// match of the block, and the block is written in match order once all of it is played.
+int RunCoreOnThreads(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  const int32_t jobs = std::max(1, options.jobs);
+  std::vector<std::unique_ptr<CoreSimulator>> sims;
+  for (int32_t j = 0; j < jobs; ++j) sims.push_back(std::make_unique<CoreSimulator>(options.seed, options.check));
+  const int64_t block = static_cast<int64_t>(jobs) * (options.trace ? 16 : 256);
+  std::vector<Played> played(static_cast<size_t>(std::min<int64_t>(block, options.matches)));
+  for (int64_t first = 1; first <= options.matches; first += block) {
+    const int64_t count = std::min<int64_t>(block, options.matches - first + 1);
+    std::atomic<int64_t> next{0};
+    auto work = [&](CoreSimulator& sim) {
+      for (int64_t i = next++; i < count; i = next++) {
+        Played& p = played[static_cast<size_t>(i)];
+        p.trace.clear();
+        sim.TraceInto(options.trace ? &p.trace : nullptr);
+        sim.SetMatchNumber(static_cast<int32_t>(first + i));
+        p.ok = sim.PlayMatch(options.sides, options.mode, p.outcome, MatchSeed(options.seed, first + i));
+        if (!p.ok) p.error = sim.error();
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int32_t j = 1; j < jobs; ++j) threads.emplace_back(work, std::ref(*sims[static_cast<size_t>(j)]));
+    work(*sims[0]);
+    for (std::thread& t : threads) t.join();
+    for (int64_t i = 0; i < count; ++i) {
+      const Played& p = played[static_cast<size_t>(i)];
+      Write(options, out, first + i, p);
+      if (!p.ok) {
+        if (options.trace) options.trace->flush();
+        err << "tavolani simulate: match " << first + i << ": " << p.error << "\n";
+        return 1;
+      }
+    }
+  }
+  if (options.trace) options.trace->flush();
+  SimTotals totals;
+  for (const auto& sim : sims) totals.Merge(sim->totals());
+  PrintSummary(options, totals, out);
+  return 0;
+}
+
 }  // namespace
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
@@ -177,6 +219,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     Simulator sim(options.seed, options.check, options.trace);
     return RunOn(sim, options, out, err);
   }
+  if (options.jobs > 1) return RunCoreOnThreads(options, out, err);
   CoreSimulator sim(options.seed, options.check);
   return RunOn(sim, options, out, err);
 }

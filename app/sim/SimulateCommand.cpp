@@ -13,7 +13,7 @@
 namespace {
 int Usage(const std::string& why) {
   std::cerr << "tavolani simulate: " << why << "\n"
-            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--engine core|scene] [--check] [--trace FILE]\n";
+            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--engine core|scene] [--jobs N] [--check] [--trace FILE]\n";
   return 2;
 }
 
@@ -33,6 +33,7 @@ bool ParseNumber(const std::string& text, unsigned long long lo, unsigned long l
 
 int RunSimulate(const CommandLine& cl) {
   SimOptions options;
+  options.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   if (cl.seed) options.seed = *cl.seed;
   std::string tracePath;
   const std::vector<std::string>& a = cl.args;
@@ -68,6 +69,10 @@ int RunSimulate(const CommandLine& cl) {
         options.engine = SimEngine::scene;
       else
         return Usage("--engine is core or scene");
+    } else if (arg == "--jobs") {
+      const std::string* s = value();
+      if (!s || !ParseNumber(*s, 1, 1024, v)) return Usage("--jobs needs a whole number from 1 to 1024");
+      options.jobs = static_cast<int32_t>(v);
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--trace") {

@@ -31,10 +31,11 @@ struct SimRun {
 };
 
 SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true,
-                SimEngine engine = SimEngine::core) {
+                SimEngine engine = SimEngine::core, int jobs = 1) {
   std::ostringstream out, err, trace;
   SimOptions o;
   o.engine = engine;
+  o.jobs = jobs;
   o.matches = matches;
   o.sides = sides;
   o.mode = mode;
@@ -56,6 +57,10 @@ SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed,
 // of the token node, and when a token on the next square was drawn over that point the tap moved
 // that token instead of the one chosen (or nothing, and the person drew again). The scene engine
 // now taps a point of the chosen token that lies on top; matches without such a tap are unchanged.
+//
+// Changed from 0x0e201fcd7a0560b2: every match of a run is seeded from the run's seed and its number
+// (the dice and the person both), so that matches can be played on several threads with the same
+// output. The first match of a run keeps the run's seed and its trace; the later ones change.
 TEST(RegressionAnchor, SeededMatchesOfEverySizeAndModeKeepTheirDigest) {
   std::string all;
   for (int sides : {2, 3, 4})
@@ -68,7 +73,23 @@ TEST(RegressionAnchor, SeededMatchesOfEverySizeAndModeKeepTheirDigest) {
       EXPECT_EQ(scene.trace, r.trace) << sides << " sides, " << ModeName(mode);
       all += r.trace;
     }
-  EXPECT_EQ(Fnv1a(all), 0x0e201fcd7a0560b2ull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+  EXPECT_EQ(Fnv1a(all), 0xf81b394be5c7921eull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+}
+
+// A run spread over threads prints and traces what it does on one.
+TEST(Simulate, AnyNumberOfJobsGivesTheOutputOfOne) {
+  const SimRun one = Simulate(90, 4, PlayerModeSelection::cpu, 12, false, SimEngine::core, 1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  for (int jobs : {2, 5}) {
+    const SimRun many = Simulate(90, 4, PlayerModeSelection::cpu, 12, false, SimEngine::core, jobs);
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out, one.out) << jobs << " jobs";
+    EXPECT_TRUE(many.trace == one.trace) << jobs << " jobs";
+  }
+  // The scene engine plays on one thread whatever it is asked.
+  const SimRun scene = Simulate(20, 4, PlayerModeSelection::cpu, 12, false, SimEngine::scene, 4);
+  ASSERT_EQ(scene.status, 0) << scene.err;
+  EXPECT_EQ(scene.out.substr(0, scene.out.find("summary")), one.out.substr(0, one.out.find("match 21")));
 }
 
 // The core engine plays the scene's matches: the same output and the same trace, byte for byte.
