@@ -66,7 +66,8 @@ struct MoverView {
   const Match& m;
   const Side& me;
   const SeatPath& path;
-  Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
+  Bits128 walls = 0;          // bit l: a wall stands at local index l of the mover's path
+  int8_t pairAt[2] = {-1, -1};  // local indices (at most 70) holding exactly two of its tokens
 
   explicit MoverView(const Match& match)
       : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
@@ -74,6 +75,18 @@ struct MoverView {
     for (int8_t w : m.wallPositionList)
       if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
         walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
+    int pairs = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int8_t l = me.tokens[i].tokenLocalIndex;
+      if (l < 0 || l > 70) continue;
+      int same = 0, first = 4;
+      for (int j = 0; j < 4; ++j)
+        if (me.tokens[j].tokenLocalIndex == l) {
+          ++same;
+          first = std::min(first, j);
+        }
+      if (same == 2 && first == i && pairs < 2) pairAt[pairs++] = l;
+    }
   }
   // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
   bool WallPresent(int32_t startPos, int32_t endPos) const {
@@ -85,13 +98,13 @@ struct MoverView {
   }
   bool OppnetInSafe(int32_t position, Events& ev) const {
     if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
-    const int32_t g = path[static_cast<size_t>(position)];
-    if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    const int32_t g = path[static_cast<size_t>(position)];  // a square of the board: no bounds to test
+    if (!detail::kSafeTable[static_cast<size_t>(g)] || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
     ev.Log(EventCode::LogSafeOccupied, g, g);
     return true;
   }
   bool TwoOwn(int32_t localIndex, Events& ev) const {
-    if (localIndex > 70 || scan::Count(scan::AtLocal(me, localIndex)) != 2) return false;
+    if (localIndex != pairAt[0] && localIndex != pairAt[1]) return false;
     ev.Log(EventCode::LogTwoOnSquare);
     return true;
   }
