@@ -66,8 +66,8 @@ struct MoverView {
   const Match& m;
   const Side& me;
   const SeatPath& path;
-  Bits128 walls = 0;          // bit l: a wall stands at local index l of the mover's path
-  int8_t pairAt[2] = {-1, -1};  // local indices (at most 70) holding exactly two of its tokens
+  Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
+  int32_t at[4];      // the mover's tokens' local indices
 
   explicit MoverView(const Match& match)
       : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
@@ -75,18 +75,7 @@ struct MoverView {
     for (int8_t w : m.wallPositionList)
       if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
         walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
-    int pairs = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int8_t l = me.tokens[i].tokenLocalIndex;
-      if (l < 0 || l > 70) continue;
-      int same = 0, first = 4;
-      for (int j = 0; j < 4; ++j)
-        if (me.tokens[j].tokenLocalIndex == l) {
-          ++same;
-          first = std::min(first, j);
-        }
-      if (same == 2 && first == i && pairs < 2) pairAt[pairs++] = l;
-    }
+    for (int t = 0; t < 4; ++t) at[t] = me.tokens[t].tokenLocalIndex;
   }
   // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
   bool WallPresent(int32_t startPos, int32_t endPos) const {
@@ -104,7 +93,9 @@ struct MoverView {
     return true;
   }
   bool TwoOwn(int32_t localIndex, Events& ev) const {
-    if (localIndex != pairAt[0] && localIndex != pairAt[1]) return false;
+    if (localIndex > 70 ||
+        (at[0] == localIndex) + (at[1] == localIndex) + (at[2] == localIndex) + (at[3] == localIndex) != 2)
+      return false;
     ev.Log(EventCode::LogTwoOnSquare);
     return true;
   }
@@ -360,9 +351,7 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   // the match, which would make every read after a write go back to memory.
   const int n = bonusPending ? std::min(1, pending.size()) : std::min(2, pending.size());
   const int32_t value0 = n > 0 ? pending[0] : 0, value1 = n > 1 ? pending[1] : 0;
-  const Side& me = m.sides[side];
-  int32_t at[4];
-  for (int t = 0; t < 4; ++t) at[t] = me.tokens[t].tokenLocalIndex;
+  const int32_t* at = view.at;
   int32_t barred = m.last_wall_broken_token_pos;
   int entries = 0;
   for (int t = 0; t < 4; ++t) {
