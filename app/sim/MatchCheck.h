@@ -1,6 +1,8 @@
-// Consistency check of a whole match, run between two steps of the main loop: token indices against
-// their paths, walls and home-lane pairs against the tokens that form them, squares shared by sides,
-// the pending values, and the finished sides. Used by the simulator's --check and by tests.
+// Consistency check of a whole match in the scene, run between two steps of the main loop: the
+// records the scene keeps (side and token ids, four tokens a side), then the rules core's check on a
+// state snapped from them, then what only holds between loop steps (every finished side listed, in
+// the order they finished) and the computer's dice never taking a tap. Used by the simulator's
+// --check and by tests.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +16,8 @@ struct MatchCheckInput {
   const std::vector<int32_t>* finishOrder = nullptr;
   // In a match against the computer the computer's dice must never take a tap.
   bool cpuMode = false;
+  // Where the token under way stops, when known (-1: not known).
+  int32_t transitStop = -1;
 };
 
 // Empty when the state is consistent, else the first violation found, in words.

@@ -1,9 +1,11 @@
 // tavolani simulate: reads the command's options and plays the matches (see Simulator.h).
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "app/Commands.h"
 #include "app/sim/Simulator.h"
@@ -11,7 +13,7 @@
 namespace {
 int Usage(const std::string& why) {
   std::cerr << "tavolani simulate: " << why << "\n"
-            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--check] [--trace FILE]\n";
+            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--engine core|scene] [--jobs N] [--check] [--trace FILE]\n";
   return 2;
 }
 
@@ -31,6 +33,7 @@ bool ParseNumber(const std::string& text, unsigned long long lo, unsigned long l
 
 int RunSimulate(const CommandLine& cl) {
   SimOptions options;
+  options.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   if (cl.seed) options.seed = *cl.seed;
   std::string tracePath;
   const std::vector<std::string>& a = cl.args;
@@ -58,6 +61,18 @@ int RunSimulate(const CommandLine& cl) {
       const std::string* s = value();
       if (!s || !ParseNumber(*s, 0, ~0ull, v)) return Usage("--seed needs a whole number");
       options.seed = v;
+    } else if (arg == "--engine") {
+      const std::string* s = value();
+      if (s && *s == "core")
+        options.engine = SimEngine::core;
+      else if (s && *s == "scene")
+        options.engine = SimEngine::scene;
+      else
+        return Usage("--engine is core or scene");
+    } else if (arg == "--jobs") {
+      const std::string* s = value();
+      if (!s || !ParseNumber(*s, 1, 1024, v)) return Usage("--jobs needs a whole number from 1 to 1024");
+      options.jobs = static_cast<int32_t>(v);
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--trace") {
