@@ -18,7 +18,6 @@ void EventRecorder::Begin(MatchOutcome* out, int32_t match, int32_t sides, Playe
   out_ = out;
   finished.clear();
   ended = false;
-  lastTo = -1;
   if (!trace) return;
   *trace += "{\"ev\":\"match\",\"match\":";
   AppendInt(*trace, match);
@@ -81,7 +80,6 @@ void EventRecorder::Consume(const core::Event& e) {
       ++progress;
       ++out.moves;
       out.squares += e.d - e.c;
-      lastTo = e.d;
       if (!trace) return;
       Open("move", e.side);
       Field("token", e.a);

@@ -75,7 +75,6 @@ class Simulator {
   void TraceInto(std::string* text) { rec_.trace = text; }
 
  private:
-  struct Shim;
   void LayOut(int32_t sides, PlayerModeSelection mode);
   bool PersonActs(PlayerModeSelection mode, bool& acted);
   bool Check(PlayerModeSelection mode);
@@ -97,7 +96,6 @@ class Simulator {
   const tav::Node* dieOne_ = nullptr;
   const tav::Node* dieTwo_ = nullptr;
   EventRecorder rec_;
-  std::unique_ptr<Shim> shim_;
   SimPerson person_;
   bool check_ = false;
   std::ostream* trace_ = nullptr;
