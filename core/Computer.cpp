@@ -2,6 +2,7 @@
 // leaving an opponent's start square, most advanced), moved by its first value. Every test returns a
 // position in the movable list, not a token id; -1 when it finds nothing.
 #include "core/Rules.h"
+#include "core/Scan.h"
 
 namespace core {
 
@@ -9,18 +10,87 @@ namespace {
 void Say(Events* log, EventCode code, int32_t a = 0) {
   if (log) log->Log(code, a);
 }
+
+// A set of the integers 0..127 (squares, and the plain sums the computer tries), kept in registers.
+struct SquareBits {
+  __extension__ typedef unsigned __int128 Bits;
+  Bits bits = 0;
+  void Set(int32_t g) { bits |= static_cast<Bits>(g >= 0 && g < 128) << (g & 127); }
+  bool Test(int32_t g) const { return g >= 0 && g < 128 && ((bits >> g) & 1); }
+};
+
+// The choice without log lines: the same answers from sets worked out once.
+ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) {
+  SquareBits others, walls, entries;
+  for (int32_t o = 0; o < m.sideCount; ++o)
+    if (o != side)
+      for (const Token& t : m.sides[o].tokens) others.Set(t.tokenGlobalIndex);
+  for (int8_t g : m.wallPositionList) walls.Set(g);
+  for (int p = 0; p < list.n; ++p) entries.Set(m.Tok(side, list[p].id).tokenGlobalIndex);
+
+  int32_t c = -1;
+  for (int p = 0; p < list.n && c == -1; ++p) {  // capture
+    int32_t sum = m.Tok(side, list[p].id).tokenGlobalIndex;
+    for (int8_t d : list[p].MovebleDiceList) {
+      sum += d;
+      if (others.Test(sum) && !IsSafeSquare(sum) && sum <= 70 && !walls.Test(sum)) {
+        c = p;
+        break;
+      }
+    }
+  }
+  for (int p = 0; p < list.n && c == -1; ++p) {  // wall
+    int32_t sum = m.Tok(side, list[p].id).tokenGlobalIndex;
+    for (int8_t d : list[p].MovebleDiceList) {
+      sum += d;
+      if (sum <= 70 && entries.Test(sum)) {
+        c = p;
+        break;
+      }
+    }
+  }
+  if (c == -1) {  // leaving an opponent's start square
+    int32_t a = -1;
+    for (int32_t o = 0; o < m.sideCount && a == -1; ++o) {
+      if (o == side) continue;
+      const int32_t start = m.Path(o)[0];
+      if (!entries.Test(start)) continue;
+      for (int q = 0; q < list.n; ++q)
+        if (m.Tok(side, list[q].id).tokenGlobalIndex == start) {
+          a = q;
+          break;
+        }
+    }
+    if (a != -1)
+      for (int p = 0; p < list.n; ++p) {
+        const Token& t = m.Tok(side, list[p].id);
+        if (p == a || (!IsSafeSquare(t.tokenLocalIndex) && !walls.Test(t.tokenGlobalIndex) && t.tokenLocalIndex != -1 &&
+                       t.tokenLocalIndex <= 62)) {
+          c = p;
+          break;
+        }
+      }
+  }
+  if (c == -1) {  // the most advanced
+    c = 0;
+    int32_t best = m.Tok(side, list[0].id).tokenLocalIndex;
+    for (int p = 1; p < list.n; ++p)
+      if (const int32_t l = m.Tok(side, list[p].id).tokenLocalIndex; l > best) {
+        c = p;
+        best = l;
+      }
+  }
+  return {static_cast<int8_t>(c), static_cast<int8_t>(list[c].MovebleDiceList.front())};
+}
 }  // namespace
 
 int32_t CheckMovebleDiceToKillOpponentToken(const Match& m, Events* log, int32_t side, int32_t square,
                                             int32_t value) {
-  for (int32_t o = 0; o < m.sideCount; ++o) {
-    if (o == side) continue;
-    for (const Token& t : m.sides[o].tokens)
-      if (t.tokenGlobalIndex == square) {
-        Say(log, EventCode::LogMovebleDice, value);
-        return value;
-      }
-  }
+  for (int32_t o = 0; o < m.sideCount; ++o)
+    if (o != side && scan::OnSquare(m.sides[o], square)) {
+      Say(log, EventCode::LogMovebleDice, value);
+      return value;
+    }
   return -1;
 }
 
@@ -71,9 +141,13 @@ int32_t OppStartLocalPosFind(const Match& m, Events* log, int32_t side, const Mo
 }
 
 int32_t TokenSafePositon(const Match& m, Events* log, int32_t side, const MovableList& list) {
+  // Asked again before each entry, as the rules engine does; the board does not change in between,
+  // so it is worked out once and only its log line is repeated.
+  const int32_t found = OppStartLocalPosFind(m, nullptr, side, list);
   for (int p = 0; p < list.n; ++p) {
     const Token& t = m.Tok(side, list[p].id);
-    const int32_t a = OppStartLocalPosFind(m, log, side, list);
+    const int32_t a = found;
+    if (a != -1) Say(log, EventCode::LogOppStart);
     if (p == a) return a;
     // The path index is tested against the safe squares: every side's circuit starts on a multiple
     // of 17 and the safe squares repeat every 17, so it gives the same answer as the square.
@@ -104,8 +178,9 @@ int32_t GetAdvanceToken(const Match& m, Events* log, int32_t side, const Movable
 ComputerPick ComputerChoice(const Match& m, Events& ev, int32_t side, const MovableList& list) {
   ComputerPick pick;
   if (list.n == 0) return pick;
+  if (!ev.logs || !ev.record) return QuietChoice(m, side, list);
   // All four are asked every time: each writes its own log lines.
-  Events* log = ev.logs ? &ev : nullptr;
+  Events* log = &ev;
   const int32_t K = OpponentTokenKillOrNot(m, log, side, list);
   const int32_t W = ComputerCreateWall(m, log, side, list);
   const int32_t S = TokenSafePositon(m, log, side, list);

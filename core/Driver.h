@@ -7,7 +7,8 @@
 //   dice.Die()              -> 1..6, called twice per roll (first die, then second)
 //   person.ChooseToken(n)   -> 0..n-1, an entry of the movable list offered to a person (n >= 2)
 //   person.ChooseDie()      -> 0 or 1, the first or second value of the token chosen
-//   sink(match, events)     -> false stops the match
+//   sink(match, events)     -> false stops the match; called after every operation that reported
+//                              something (with recording off, never)
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,7 @@ Outcome PlayMatch(Match& m, Events& ev, Dice& dice, Person& person, Sink&& sink,
       std::abort();
     }
 #endif
+    if (ev.empty()) return true;  // nothing happened that a sink could see
     const bool go = sink(static_cast<const Match&>(m), static_cast<const Events&>(ev));
     ev.clear();
     return go;

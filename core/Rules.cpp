@@ -4,6 +4,9 @@
 #include "core/Rules.h"
 
 #include <algorithm>
+#include <array>
+
+#include "core/Scan.h"
 
 namespace core {
 
@@ -14,34 +17,104 @@ void Clear(Token& t) {
   t.tokenGlobalIndex = -1;
 }
 
-// The local index at which a seat's path passes global square g, or -1 when it never does.
-int32_t LocalOnPath(int32_t seat, int32_t g) {
-  if (g >= 0 && g < kCircuitSquares) {
-    const int32_t l = ((g - 17 * seat) % 68 + 68) % 68;
-    return l <= 63 ? l : -1;
-  }
-  const int32_t j = g - kCircuitSquares - 8 * seat;
-  return j >= 0 && j < 8 ? 64 + j : -1;
-}
-
 // The side's tokens on global square g, in id order: how many, and the first two ids.
 struct Pair {
   int n = 0;
   int8_t ids[2] = {-1, -1};
 };
 Pair TokensOn(const Match& m, int32_t side, int32_t g) {
+  uint64_t on = scan::OnSquare(m.sides[side], g);
   Pair p;
-  for (int8_t t = 0; t < 4; ++t)
-    if (m.Tok(side, t).tokenGlobalIndex == g) {
-      if (p.n < 2) p.ids[p.n] = t;
-      ++p.n;
-    }
+  p.n = scan::Count(on);
+  if (on) {
+    p.ids[0] = static_cast<int8_t>(scan::First(on));
+    on &= on - 1;
+    if (on) p.ids[1] = static_cast<int8_t>(scan::First(on));
+  }
   return p;
+}
+
+// The first token of a side other than the mover standing on global square g: side * 4 + token, or -1.
+int32_t OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
+  for (int32_t o = 0; o < m.sideCount; ++o)
+    if (o != mover)
+      if (const uint64_t on = scan::OnSquare(m.sides[o], g)) return o * 4 + scan::First(on);
+  return -1;
 }
 
 bool BothDiceMakeFive(const Match& m) {
   const auto& d = m.diceStoreInList;
   return !d.Holds(5) && d.size() == 2 && d[0] + d[1] == 5;
+}
+
+// Where each seat's path passes each global square (-1: never), so no division in the hot loops.
+constexpr std::array<std::array<int8_t, kSquares>, 4> MakeLocalOf() {
+  std::array<std::array<int8_t, kSquares>, 4> t{};
+  for (auto& row : t) row.fill(-1);
+  for (size_t seat = 0; seat < 4; ++seat)
+    for (size_t l = 0; l < 72; ++l) t[seat][static_cast<size_t>(kSeatPaths[seat][l])] = static_cast<int8_t>(l);
+  return t;
+}
+constexpr std::array<std::array<int8_t, kSquares>, 4> kLocalOf = MakeLocalOf();
+
+__extension__ typedef unsigned __int128 Bits128;
+
+// What move generation asks again and again about the side to move: the same answers as
+// IsWallPresent, IsOppnetPlayerInSafePosition and IsSamePostionTwoToken, with the walls on the
+// mover's path worked out once, as a set of local indices.
+struct MoverView {
+  const Match& m;
+  const Side& me;
+  const SeatPath& path;
+  Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
+
+  explicit MoverView(const Match& match)
+      : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
+    const auto& local = kLocalOf[static_cast<size_t>(me.seat)];
+    for (int8_t w : m.wallPositionList)
+      if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
+        walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
+  }
+  // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
+  bool WallPresent(int32_t startPos, int32_t endPos) const {
+    const int32_t from = std::max(startPos + 1, 0);
+    if (walls == 0 || endPos < from) return false;
+    const int32_t len = std::min(endPos, LAST_TOKEN_HOME_POSITION) - from + 1;
+    const uint64_t bits = static_cast<uint64_t>(walls >> from);
+    return len >= 64 ? bits != 0 : (bits & ((1ull << len) - 1)) != 0;
+  }
+  bool OppnetInSafe(int32_t position, Events& ev) const {
+    if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
+    const int32_t g = path[static_cast<size_t>(position)];
+    if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    ev.Log(EventCode::LogSafeOccupied, g, g);
+    return true;
+  }
+  bool TwoOwn(int32_t localIndex, Events& ev) const {
+    if (localIndex > 70 || scan::Count(scan::AtLocal(me, localIndex)) != 2) return false;
+    ev.Log(EventCode::LogTwoOnSquare);
+    return true;
+  }
+};
+
+int32_t WallToBreak(Match& m, Events& ev, const MoverView& view) {
+  const auto& d = m.diceStoreInList;
+  if (d.size() != 2 || d[0] != d[1]) return -1;
+  const int32_t value = d[0];
+  const Side& s = m.sides[m.TURN_INDEX];
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t at = s.tokens[i].tokenLocalIndex;
+    for (int32_t j = 0; j < 4; ++j) {
+      if (j == i || s.tokens[j].tokenLocalIndex != at || at == -1) continue;
+      if (at <= 63 && at + value <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(at, at + value) &&
+          !view.OppnetInSafe(at + value, ev)) {
+        m.last_wall_broken_token_pos = static_cast<int8_t>(at);
+        ev.Log(EventCode::LogReturnLocalIndex, i);
+        return i;
+      }
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -172,25 +245,7 @@ Next SkipTurnAndHigherTokenPutHome(Match& m, Events& ev) {
 
 // --- Move generation ----------------------------------------------------------------------------
 
-int32_t IsWallEligibleForBroken(Match& m, Events& ev) {
-  const auto& d = m.diceStoreInList;
-  if (d.size() != 2 || d[0] != d[1]) return -1;
-  const int32_t value = d[0];
-  const Side& s = m.sides[m.TURN_INDEX];
-  for (int32_t i = 0; i < 4; ++i) {
-    const int32_t at = s.tokens[i].tokenLocalIndex;
-    for (int32_t j = 0; j < 4; ++j) {
-      if (j == i || s.tokens[j].tokenLocalIndex != at || at == -1) continue;
-      if (at <= 63 && at + value <= LAST_TOKEN_HOME_POSITION && !IsWallPresent(m, at, at + value) &&
-          !IsOppnetPlayerInSafePosition(m, at + value, &ev)) {
-        m.last_wall_broken_token_pos = static_cast<int8_t>(at);
-        ev.Log(EventCode::LogReturnLocalIndex, i);
-        return i;
-      }
-    }
-  }
-  return -1;
-}
+int32_t IsWallEligibleForBroken(Match& m, Events& ev) { return WallToBreak(m, ev, MoverView(m)); }
 
 FiveFlags IsFiveInDice(const Match& m) {
   const bool both = BothDiceMakeFive(m);
@@ -216,9 +271,9 @@ bool IsWallPresent(const Match& m, int32_t startPos, int32_t endPos) {
   if (walls.empty()) return false;
   // Where the path passes each wall, against the stretch: the same answer as walking the stretch.
   const int32_t lo = std::max(startPos + 1, 0), hi = std::min(endPos, LAST_TOKEN_HOME_POSITION);
-  const int32_t seat = m.sides[m.TURN_INDEX].seat;
+  const auto& local = kLocalOf[static_cast<size_t>(m.sides[m.TURN_INDEX].seat)];
   for (int8_t w : walls) {
-    const int32_t l = LocalOnPath(seat, w);
+    const int32_t l = w >= 0 && w < kSquares ? local[static_cast<size_t>(w)] : -1;
     if (l >= lo && l <= hi) return true;
   }
   return false;
@@ -227,27 +282,15 @@ bool IsWallPresent(const Match& m, int32_t startPos, int32_t endPos) {
 bool IsOppnetPlayerInSafePosition(const Match& m, int32_t position, Events* log) {
   if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
   const int32_t g = m.Path(m.TURN_INDEX)[static_cast<size_t>(position)];
-  if (!IsSafeSquare(g)) return false;
-  for (int32_t o = 0; o < m.sideCount; ++o) {
-    if (o == m.TURN_INDEX) continue;
-    for (const Token& t : m.sides[o].tokens)
-      if (t.tokenGlobalIndex == g) {
-        if (log) log->Log(EventCode::LogSafeOccupied, g, t.tokenGlobalIndex);
-        return true;
-      }
-  }
-  return false;
+  if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+  if (log) log->Log(EventCode::LogSafeOccupied, g, g);
+  return true;
 }
 
 bool IsSamePostionTwoToken(const Match& m, int32_t localIndex, Events* log) {
-  if (localIndex > 70) return false;
-  int32_t count = 0;
-  for (const Token& t : m.sides[m.TURN_INDEX].tokens) count += t.tokenLocalIndex == localIndex;
-  if (count == 2) {
-    if (log) log->Log(EventCode::LogTwoOnSquare);
-    return true;
-  }
-  return false;
+  if (localIndex > 70 || scan::Count(scan::AtLocal(m.sides[m.TURN_INDEX], localIndex)) != 2) return false;
+  if (log) log->Log(EventCode::LogTwoOnSquare);
+  return true;
 }
 
 int32_t GetTokenCountInSideNest(const Match& m, int32_t side) {
@@ -269,7 +312,8 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   const int32_t side = m.TURN_INDEX;
   auto& pending = m.diceStoreInList;
 
-  const int32_t breaker = IsWallEligibleForBroken(m, ev);
+  const MoverView view(m);
+  const int32_t breaker = WallToBreak(m, ev, view);
   if (breaker != -1) {
     out.n = 1;
     out.entries[0].id = static_cast<int8_t>(breaker);
@@ -278,7 +322,14 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
     return Gen::Moves;
   }
 
-  if (IsFiveInDice(m).five && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
+  // One look at the pending values: a five (alone, or the two dice together) and any bonus.
+  bool five = false, bonusPending = false;
+  for (int8_t v : pending) {
+    five = five || v == 5;
+    bonusPending = bonusPending || v == 20 || v == 10;
+  }
+  const bool bothDice = !five && pending.size() == 2 && pending[0] + pending[1] == 5;
+  if ((five || bothDice) && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
     MoveOutTokenFromNest(m, ev, side, GetTokenAtNest(m, side));
     if (BothDiceMakeFive(m)) {
       ev.Log(EventCode::LogBothDiceFive);
@@ -291,28 +342,35 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
     return Gen::NestExit;
   }
 
-  const bool bonusPending = pending.Holds(20) || pending.Holds(10);
+  // Every token out of its nest with every pending value (only the newest bonus while one is pending).
   const int n = bonusPending ? std::min(1, pending.size()) : pending.size();
+  const Side& me = m.sides[side];
   for (int8_t t = 0; t < 4; ++t) {
-    const int32_t s = m.Tok(side, t).tokenLocalIndex;
+    const int32_t s = me.tokens[t].tokenLocalIndex;
     if (s == -1) continue;
-    MovebleToken& entry = out.entries[out.n];
-    entry.id = t;
-    entry.MovebleDiceList.clear();
+    int8_t values[2];
+    int count = 0;
     for (int k = 0; k < n; ++k) {
       const int32_t v = pending[k];
       const int32_t e = s + v;
-      const bool usable = e <= LAST_TOKEN_HOME_POSITION && !IsWallPresent(m, s, e) &&
-                          !IsOppnetPlayerInSafePosition(m, e, &ev) && !IsSamePostionTwoToken(m, e, &ev);
+      const bool usable =
+          e <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(s, e) && !view.OppnetInSafe(e, ev) && !view.TwoOwn(e, ev);
       if (!usable) continue;
       if (m.last_wall_broken_token_pos != -1 && m.last_wall_broken_token_pos == s) {
         ev.Log(EventCode::LogLastWallBroken, m.last_wall_broken_token_pos);
         m.last_wall_broken_token_pos = -1;
         continue;
       }
-      if (!entry.MovebleDiceList.Holds(v)) entry.MovebleDiceList.PushBack(v);
+      // Without repeats; a roll brings two dice, so a token never has more than two values.
+      if (count < 2 && !(count == 1 && values[0] == v)) values[count++] = static_cast<int8_t>(v);
     }
-    if (!entry.MovebleDiceList.empty()) ++out.n;
+    if (count == 0) continue;
+    MovebleToken& entry = out.entries[out.n++];
+    entry.id = t;
+    entry.MovebleDiceList.n = static_cast<int8_t>(count);
+    entry.MovebleDiceList.overflowed = false;
+    entry.MovebleDiceList.v[0] = values[0];
+    entry.MovebleDiceList.v[1] = count == 2 ? values[1] : 0;
   }
   if (out.n > 0) return Gen::Moves;
 
@@ -382,7 +440,7 @@ void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t t
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == side) continue;
     for (int32_t t = 0; t < 4; ++t) {
-      if (m.Tok(o, t).tokenGlobalIndex != g) continue;
+      if (m.Tok(o, t).tokenGlobalIndex != g) continue;  // a capture clears the token: asked afresh
       if (pending.size() == 2 && pending[0] + pending[1] == 5) {
         ev.Log(EventCode::LogExitBothDice);
         pending.clear();
@@ -397,9 +455,10 @@ void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t t
 void KillOpponetToken(Match& m, Events& ev, int32_t square) {
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == m.TURN_INDEX) continue;
-    for (int32_t t = 0; t < 4; ++t) {
+    for (uint64_t on = scan::OnSquare(m.sides[o], square); on; on &= on - 1) {
+      const int32_t t = scan::First(on);
       Token& tk = m.Tok(o, t);
-      if (tk.tokenLocalIndex == -1 || tk.tokenGlobalIndex != square) continue;
+      if (tk.tokenLocalIndex == -1) continue;
       ev.Log(EventCode::LogKillToken);
       ev.Log(EventCode::LogPlayerOne, m.TURN_INDEX);
       ev.Push(EventCode::Capture, m.TURN_INDEX, o, t, square);
