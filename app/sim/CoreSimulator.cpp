@@ -36,7 +36,10 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
   std::string problem;
   int64_t seen = 0;
   auto sink = [&](const core::Match& now, const core::Events& ev) {
-    for (const core::Event& e : ev) rec_.Consume(e);
+    for (const core::Event& e : ev) {
+      rec_.Consume(e);
+      if (logLines_ && core::IsLog(e.code)) logLines_->push_back(core::LogText(e));
+    }
     seen += static_cast<int64_t>(ev.size());
     if (!check_) return true;
     problem = core::CheckMatch(now);

@@ -117,12 +117,18 @@ class CoreSimulator {
   EventRecorder& recorder() { return rec_; }
   void TraceInto(std::string* text) { rec_.trace = text; }
   void SetMatchNumber(int32_t n) { matchNo_ = n - 1; }
+  // The rules' log lines of the matches, as the scene writes them (null: none are made).
+  void KeepLogLines(std::vector<std::string>* into) {
+    logLines_ = into;
+    events_.logs = into != nullptr;
+  }
 
  private:
   tav::Random dice_;
   SimPerson person_;
   EventRecorder rec_;
   core::Events events_;
+  std::vector<std::string>* logLines_ = nullptr;
   bool check_ = false;
   int32_t matchNo_ = 0;
   SimTotals totals_;
