@@ -25,7 +25,6 @@ GamePlayManager::~GamePlayManager() {
 void GamePlayManager::OnCreated() {
   instance = this;
   TURN_INDEX = -1;
-  events_.logs = true;
 }
 
 // --- Lookups ------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t DICE_TWO = 0;
   std::vector<int32_t> NotWallToken;
 
-  GamePlayManager() = default;
+  GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;
   void OnCreated() override;
 
