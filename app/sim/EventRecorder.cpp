@@ -18,7 +18,6 @@ void EventRecorder::Begin(MatchOutcome* out, int32_t match, int32_t sides, Playe
   out_ = out;
   finished.clear();
   ended = false;
-  lastTo = -1;
   if (!trace) return;
   *trace += "{\"ev\":\"match\",\"match\":";
   AppendInt(*trace, match);

@@ -1,6 +1,6 @@
-// The one event recorder of the simulator: it consumes the rules core's events (the core engine
-// hands them over as they come, the scene engine through a thin adapter of the rules engine's
-// observer) and keeps the counts, the finishing order and, when asked, the trace as JSON lines.
+// The one event recorder: it consumes the rules core's events (the core engine hands them over as
+// they come; in the scene the controllers hand over the events they play, through the rules engine's
+// event sink) and keeps the counts, the finishing order and, when asked, the trace as JSON lines.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -23,7 +23,6 @@ class EventRecorder {
   std::vector<int32_t> finished;  // sides in the order they finished
   std::array<int64_t, 6> faces{};  // every die face rolled, over all matches
   uint64_t progress = 0;           // events seen, over all matches
-  int64_t lastTo = -1;             // where the latest move stops
   bool ended = false;
 
   void Begin(MatchOutcome* out, int32_t match, int32_t sides, PlayerModeSelection mode);
@@ -43,7 +42,6 @@ class EventRecorder {
       case EventCode::Move:
         ++out.moves;
         out.squares += e.d - e.c;
-        lastTo = e.d;
         break;
       case EventCode::Capture: ++out.captures; break;
       case EventCode::Penalty: ++out.penalties; break;

@@ -1,10 +1,10 @@
 // Consistency check of a whole match in the scene; see MatchCheck.h.
 #include "app/sim/MatchCheck.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
-#include "app/sim/Snapshot.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
 #include "core/Check.h"
@@ -20,12 +20,6 @@ std::string Say(const A&... parts) {
   return out.str();
 }
 
-std::string ListText(const std::vector<int32_t>& v) {
-  std::string s = "[";
-  for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + std::to_string(v[i]);
-  return s + "]";
-}
-
 }  // namespace
 
 std::string CheckMatch(const MatchCheckInput& in) {
@@ -33,8 +27,6 @@ std::string CheckMatch(const MatchCheckInput& in) {
   if (!gm) return "no rules engine";
   const int32_t sides = static_cast<int32_t>(gm->playPlayerOnBoard.size());
   if (sides == 0) return {};
-  if (GamePlayManager::TURN_INDEX < 0 || GamePlayManager::TURN_INDEX >= sides)
-    return Say("TURN_INDEX ", GamePlayManager::TURN_INDEX, " outside 0..", sides - 1);
 
   for (int32_t i = 0; i < sides; ++i) {
     const PlayerController* pc = gm->Side(i);
@@ -49,21 +41,7 @@ std::string CheckMatch(const MatchCheckInput& in) {
     }
   }
 
-  if (std::string problem = core::CheckMatch(SnapMatch(*gm, in.cpuMode, in.transitStop)); !problem.empty())
-    return problem;
-
-  // Between two loop steps the turn check has run since any side finished: all are listed.
-  std::vector<int32_t> finishedSides;
-  for (int32_t i = 0; i < sides; ++i)
-    if (gm->Side(i)->isWin) finishedSides.push_back(i);
-  std::vector<int32_t> sortedListed = gm->winnerPlayerIndex;
-  std::sort(sortedListed.begin(), sortedListed.end());
-  if (sortedListed != finishedSides)
-    return Say("winnerPlayerIndex ", ListText(gm->winnerPlayerIndex), " but the finished sides are ",
-               ListText(finishedSides));
-  if (in.finishOrder && *in.finishOrder != gm->winnerPlayerIndex)
-    return Say("winnerPlayerIndex ", ListText(gm->winnerPlayerIndex), " but the sides finished in the order ",
-               ListText(*in.finishOrder));
+  if (std::string problem = core::CheckMatch(gm->Snap()); !problem.empty()) return problem;
 
   if (in.cpuMode)
     for (int32_t i = 1; i < sides; ++i) {
@@ -73,4 +51,13 @@ std::string CheckMatch(const MatchCheckInput& in) {
       if (tap && tap->enabled && dices->ActiveInHierarchy()) return Say("the computer's dice of side ", i, " take taps");
     }
   return {};
+}
+
+void AssertMatchConsistent([[maybe_unused]] const MatchCheckInput& in) {
+#ifdef TAV_CORE_CHECKS
+  if (const std::string problem = CheckMatch(in); !problem.empty()) {
+    std::fprintf(stderr, "scene: inconsistent match: %s\n", problem.c_str());
+    std::abort();
+  }
+#endif
 }

@@ -51,32 +51,6 @@ tav::Vector2 VisiblePoint(const tav::Scene& scene, const tav::Node* node) {
 
 }  // namespace
 
-// The rules engine's observer, turned into the core's events for the one recorder.
-struct Simulator::Shim : GamePlayManager::Observer {
-  EventRecorder* rec = nullptr;
-  void Put(core::EventCode code, int32_t side, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
-    rec->Consume(core::Event{code, static_cast<int8_t>(side), static_cast<int8_t>(a), static_cast<int8_t>(b),
-                             static_cast<int8_t>(c), static_cast<int8_t>(d)});
-  }
-  void OnTurn(int32_t side) override { Put(core::EventCode::Turn, side); }
-  void OnRoll(int32_t side, int32_t a, int32_t b) override { Put(core::EventCode::Roll, side, a, b); }
-  void OnExit(int32_t side, int32_t token) override { Put(core::EventCode::Exit, side, token); }
-  void OnMove(int32_t side, int32_t token, int32_t value, int32_t from, int32_t to) override {
-    Put(core::EventCode::Move, side, token, value, from, to);
-  }
-  void OnCapture(int32_t side, int32_t victim, int32_t token, int32_t square) override {
-    Put(core::EventCode::Capture, side, victim, token, square);
-  }
-  void OnPenalty(int32_t side, int32_t token, int32_t from) override { Put(core::EventCode::Penalty, side, token, from); }
-  void OnWall(int32_t side, int32_t square) override { Put(core::EventCode::WallFormed, side, square); }
-  void OnFinish(int32_t side) override { Put(core::EventCode::Finish, side); }
-  void OnEnd(const std::vector<int32_t>& order) override {
-    int32_t o[4] = {-1, -1, -1, -1};
-    for (size_t k = 0; k < order.size() && k < 4; ++k) o[k] = order[k];
-    Put(core::EventCode::End, static_cast<int32_t>(std::min<size_t>(order.size(), 4)), o[0], o[1], o[2], o[3]);
-  }
-};
-
 Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
     : person_(seed), check_(check), trace_(trace) {
   HeadlessOptions options;
@@ -84,10 +58,9 @@ Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
   options.captureLog = false;
   game_ = std::make_unique<HeadlessGame>(options);
   game_->platform->audio = std::make_unique<SilentAudio>();
-  shim_ = std::make_unique<Shim>();
-  shim_->rec = &rec_;
   if (trace_) rec_.trace = &traceText_;
-  if (GamePlayManager::instance) GamePlayManager::instance->observer = shim_.get();
+  if (GamePlayManager::instance)
+    GamePlayManager::instance->eventSink = [this](const core::Event& e) { rec_.Consume(e); };
   // The match screen in front, as a start button leaves it.
   SceneContext& ctx = game_->Ctx();
   if (ctx.gamePlay) ctx.gamePlay->SetActive(true);
@@ -95,8 +68,7 @@ Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
 }
 
 Simulator::~Simulator() {
-  if (GamePlayManager::instance && GamePlayManager::instance->observer == shim_.get())
-    GamePlayManager::instance->observer = nullptr;
+  if (GamePlayManager::instance) GamePlayManager::instance->eventSink = nullptr;
 }
 
 bool Simulator::Fail(std::string why) {
@@ -216,12 +188,7 @@ bool Simulator::TokenNear(const tav::Node* target) const {
 }
 
 bool Simulator::Check(PlayerModeSelection mode) {
-  MatchCheckInput in;
-  in.gm = GamePlayManager::instance;
-  in.finishOrder = &rec_.finished;
-  in.cpuMode = mode == PlayerModeSelection::cpu;
-  in.transitStop = static_cast<int32_t>(rec_.lastTo);
-  std::string problem = CheckMatch(in);
+  std::string problem = CheckMatch(MatchCheckInput{GamePlayManager::instance, mode == PlayerModeSelection::cpu});
   if (problem.empty()) return true;
   char at[64];
   std::snprintf(at, sizeof at, " (at %.2f s of game time)", game_->Loop().Now());
@@ -246,6 +213,7 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
   double lastProgressAt = loop.Now();
   bool ok = true;
   for (;;) {
+    AssertMatchConsistent(MatchCheckInput{GamePlayManager::instance, mode == PlayerModeSelection::cpu});
     if (check_ && !Check(mode)) {
       ok = false;
       break;

@@ -75,7 +75,6 @@ class Simulator {
   void TraceInto(std::string* text) { rec_.trace = text; }
 
  private:
-  struct Shim;
   void LayOut(int32_t sides, PlayerModeSelection mode);
   bool PersonActs(PlayerModeSelection mode, bool& acted);
   bool TokenNear(const tav::Node* target) const;
@@ -98,7 +97,6 @@ class Simulator {
   const tav::Node* dieOne_ = nullptr;
   const tav::Node* dieTwo_ = nullptr;
   EventRecorder rec_;
-  std::unique_ptr<Shim> shim_;
   SimPerson person_;
   bool check_ = false;
   std::ostream* trace_ = nullptr;

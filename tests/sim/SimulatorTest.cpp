@@ -284,10 +284,13 @@ TEST(MatchCheck, AFreshMatchIsConsistentAndEachBrokenRuleIsNamed) {
     b.Place(0, 0, 24);
     b.Place(1, 0, 7);  // square 24 is safe
     EXPECT_EQ(b.Check(), "");
-    // A token on its way may pass over another side's token.
-    b.Place(0, 0, 20);
+    // A token on its way may pass over another side's token: token 0 moves 18 -> 21, over square 20.
+    b.Place(0, 0, 18);
     b.Place(1, 0, 3);
-    b.Tok(0, 0)->SetTokenLayerToMoving();
+    GamePlayManager::TURN_INDEX = 0;
+    b.gm->MoveTokenInDiceOptionData(0, 0, 3);
+    b.sim.game().Advance(0.16);  // the second step: on square 20
+    ASSERT_EQ(b.Tok(0, 0)->tokenGlobalIndex, 20);
     EXPECT_EQ(b.Check(), "");
   }
   {
@@ -300,8 +303,11 @@ TEST(MatchCheck, AFreshMatchIsConsistentAndEachBrokenRuleIsNamed) {
     for (int t = 0; t < 4; ++t) b.Place(2, t, 71);
     EXPECT_EQ(b.Check(), "side 2 has 4 tokens on the goal but isWin is false");
     b.gm->Side(2)->isWin = true;
-    EXPECT_EQ(b.Check(), "winnerPlayerIndex [] but the finished sides are [2]");
-    b.gm->winnerPlayerIndex = {2};
+    EXPECT_EQ(b.Check(), "") << "a side that has just finished is listed by the next turn check";
+    for (int t = 0; t < 4; ++t) b.Place(3, t, 71);
+    b.gm->Side(3)->isWin = true;
+    EXPECT_EQ(b.Check(), "2 finished sides are not in winnerPlayerIndex []");
+    b.gm->winnerPlayerIndex = {2, 3};
     EXPECT_EQ(b.Check(), "");
   }
   {
