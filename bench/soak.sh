@@ -12,15 +12,17 @@
 # --seed     seed of the first process; each process gets the next (1)
 # --bin      the program (build/bin/tavolani)
 # --timeout  seconds a process may take before it counts as hung (3600)
-# Anything else is handed to every simulate; one that simulate refuses stops the soak before it
-# starts, with simulate's own line.
+# Anything else is handed to every simulate, e.g. `bench/soak.sh --engine core` (the default) or
+# `--engine scene`; one that simulate refuses stops the soak before it starts, with simulate's own
+# line. Each process plays on one thread (--jobs 1; the processes are the soak's parallelism) unless
+# a --jobs is handed on.
 # Exit status 0 when every match was played with no failure, 1 otherwise, 2 on a usage error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 matches=100000 procs="$(nproc)" chunk=2500 seed=1 bin="$root/build/bin/tavolani" limit=3600
 sides_list=2,3,4 modes_list=cpu,local
-extra=()
+extra=(--jobs 1)
 usage() {
   sed -n '5,6p' "$0" | sed 's/^# *//' >&2
   exit 2

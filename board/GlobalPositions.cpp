@@ -1,19 +1,12 @@
 // Tables of the board. Coordinates are 32-bit floats in board units, the cross centred on (0, 0).
 #include "board/GlobalPositions.h"
 
-#include <algorithm>
+#include "core/Board.h"
 
 using tav::Vector2;
 
 namespace {
 // Built at compile time, so the tables are ready even for code that runs before main.
-constexpr std::array<int32_t, 72> MakePath(int k) {
-  std::array<int32_t, 72> path{};
-  for (int i = 0; i < 64; ++i) path[static_cast<size_t>(i)] = (17 * k + i) % 68;
-  for (int j = 0; j < 8; ++j) path[static_cast<size_t>(64 + j)] = 68 + 8 * k + j;
-  return path;
-}
-
 constexpr std::array<int32_t, 100> MakeOrientation() {
   std::array<int32_t, 100> o{};
   auto run = [&](int from, int to, int v) {
@@ -30,15 +23,15 @@ constexpr std::array<int32_t, 100> MakeOrientation() {
   return o;
 }
 
-constexpr std::array<int32_t, 12> kSafe = {0, 7, 12, 17, 24, 29, 34, 41, 46, 51, 58, 63};
 }  // namespace
 
-const std::vector<int32_t> GlobalPositions::safPositionIndex(kSafe.begin(), kSafe.end());
+// The paths and safe squares are the rules core's.
+const std::vector<int32_t> GlobalPositions::safPositionIndex(core::kSafeSquares.begin(), core::kSafeSquares.end());
 
-constinit const std::array<int32_t, 72> GlobalPositions::playerOneGlobalPosition = MakePath(0);
-constinit const std::array<int32_t, 72> GlobalPositions::playerTwoGlobalPosition = MakePath(1);
-constinit const std::array<int32_t, 72> GlobalPositions::playerThreeGlobalPosition = MakePath(2);
-constinit const std::array<int32_t, 72> GlobalPositions::playerFourGlobalPosition = MakePath(3);
+constinit const std::array<int32_t, 72> GlobalPositions::playerOneGlobalPosition = core::kSeatPaths[0];
+constinit const std::array<int32_t, 72> GlobalPositions::playerTwoGlobalPosition = core::kSeatPaths[1];
+constinit const std::array<int32_t, 72> GlobalPositions::playerThreeGlobalPosition = core::kSeatPaths[2];
+constinit const std::array<int32_t, 72> GlobalPositions::playerFourGlobalPosition = core::kSeatPaths[3];
 
 constinit const std::array<Vector2, 100> GlobalPositions::globalPositionsList = {{
     {-1.485f, -0.54f}, {-1.215f, -0.54f}, {-0.945f, -0.54f}, {-0.675f, -0.54f},  // 0-3
@@ -96,6 +89,4 @@ const std::array<int32_t, 72>& GlobalPositions::PathOfSeat(int seat) {
   }
 }
 
-bool GlobalPositions::IsSafe(int g) {
-  return std::find(kSafe.begin(), kSafe.end(), g) != kSafe.end();
-}
+bool GlobalPositions::IsSafe(int g) { return core::IsSafeSquare(g); }

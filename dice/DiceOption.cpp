@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "dice/DiceController.h"
 #include "platform/Platform.h"
 #include "rules/GamePlayManager.h"
 
@@ -18,13 +17,7 @@ void Choose(DiceOption& panel, int32_t value) {
   GamePlayManager* gm = GamePlayManager::instance;
   if (!gm || !panel.node) return;
   panel.GetPlatform().loop.Start(gm, gm->TokenMoveOnPath(panel.playerId, panel.tokenId, value));
-  if (DiceController* dice = gm->Dice(panel.playerId)) dice->DecreaseAlphaOfUsedDice(value);
-  auto& pending = gm->diceStoreInList;
-  for (auto it = pending.begin(); it != pending.end(); ++it)
-    if (*it == value) {
-      pending.erase(it);
-      break;
-    }
+  gm->UseDiceValue(panel.playerId, value);
   panel.node->SetActive(false);
 }
 }  // namespace

@@ -1,12 +1,18 @@
-// The rules engine's instance, its lookups of sides, tokens and dice, and small list helpers shared
-// by the files that hold its operations (TurnCycle, MoveGeneration, MoveExecution, Walls, TurnCues).
+// The rules engine's instance, its lookups of sides, tokens and dice, and the bridge to the rules
+// core shared by the files that hold its operations (TurnCycle, MoveGeneration, MoveExecution, Walls,
+// ComputerPlayer, TurnCues): the match snapped from the fields, the core's events played on the
+// nodes, and what an operation changed written back.
 #include "rules/GamePlayManager.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "board/GlobalPositions.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
 #include "dice/DiceController.h"
+#include "platform/Platform.h"
+#include "shell/SoundsManager.h"
 #include "shell/UiManager.h"
 
 GamePlayManager* GamePlayManager::instance = nullptr;
@@ -19,50 +25,35 @@ GamePlayManager::~GamePlayManager() {
 void GamePlayManager::OnCreated() {
   instance = this;
   TURN_INDEX = -1;
-  // Warm the side cache while the scene is built; later lookups are pointer compares.
-  for (tav::Node* n : allPlayer) ViewOfNode(n);
 }
 
-GamePlayManager::SideView* GamePlayManager::ViewOfNode(tav::Node* sideNode) const {
-  if (!sideNode) return nullptr;
-  for (SideView& v : views_)
-    if (v.node == sideNode) return &v;
-  SideView v;
-  v.node = sideNode;
-  v.side = sideNode->GetComponent<PlayerController>();
-  v.dices = sideNode->Child(1);
-  if (v.dices) {
-    v.diceTap = v.dices->GetComponent<tav::TapArea>();
-    v.dice = v.dices->GetComponent<DiceController>();
-  }
-  if (v.side && v.side->myProfile) {
-    v.arrow = v.side->myProfile->FindChild("Arrow_Turn_Indicator");
-    v.winImage = v.side->myProfile->FindChild("Win_Image");
-    if (tav::Node* t = v.side->myProfile->FindChild("Text")) v.text = t->GetComponent<tav::TextLabel>();
-  }
-  views_.push_back(v);
-  return &views_.back();
-}
+// --- Lookups ------------------------------------------------------------------------------------
 
-GamePlayManager::SideView* GamePlayManager::ViewSlow(int32_t turnIndex) const {
-  if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
-  const size_t i = static_cast<size_t>(turnIndex);
-  tav::Node* sideNode = playPlayerOnBoard[i];
-  if (turnViews_.size() <= i) turnViews_.resize(i + 1, nullptr);
-  turnViews_[i] = ViewOfNode(sideNode);
-  return turnViews_[i];
-}
-
-void GamePlayManager::ForgetTokens() {
-  for (SideView& v : views_) {
-    v.tokenNodes.fill(nullptr);
-    v.tokens.fill(nullptr);
+GamePlayManager::SideRecords* GamePlayManager::FindRecords(int32_t turnIndex) const {
+  if (turnIndex < 0 || turnIndex >= SideCount() || turnIndex >= 4) return nullptr;
+  tav::Node* n = playPlayerOnBoard[static_cast<size_t>(turnIndex)];
+  SideRecords& r = records_[static_cast<size_t>(turnIndex)];
+  if (r.node == n && n) return &r;
+  r = SideRecords{};
+  r.node = n;
+  if (!n) return &r;
+  r.side = n->GetComponent<PlayerController>();
+  r.dices = n->Child(1);
+  if (r.dices) {
+    r.diceTap = r.dices->GetComponent<tav::TapArea>();
+    r.dice = r.dices->GetComponent<DiceController>();
   }
+  if (r.side && r.side->myProfile) {
+    r.arrow = r.side->myProfile->FindChild("Arrow_Turn_Indicator");
+    r.winImage = r.side->myProfile->FindChild("Win_Image");
+    if (tav::Node* t = r.side->myProfile->FindChild("Text")) r.text = t->GetComponent<tav::TextLabel>();
+  }
+  return &r;
 }
 
 PlayerController* GamePlayManager::Side(int32_t turnIndex) const {
-  const SideView* v = View(turnIndex);
-  return v ? v->side : nullptr;
+  const SideRecords* r = Records(turnIndex);
+  return r ? r->side : nullptr;
 }
 
 tav::Node* GamePlayManager::TokenNode(int32_t turnIndex, int32_t tokenId) const {
@@ -71,36 +62,271 @@ tav::Node* GamePlayManager::TokenNode(int32_t turnIndex, int32_t tokenId) const 
   return pc->playerTokenList[static_cast<size_t>(tokenId)];
 }
 
-// Hot: move generation asks for token records many times per value played.
-TokenController* GamePlayManager::TokenSlow(int32_t turnIndex, int32_t tokenId) const {
-  SideView* v = View(turnIndex);
-  if (!v || !v->side || tokenId < 0 || tokenId >= static_cast<int32_t>(v->side->playerTokenList.size()) ||
-      tokenId >= 4)
+TokenController* GamePlayManager::FindToken(int32_t turnIndex, int32_t tokenId) const {
+  SideRecords* r = Records(turnIndex);
+  if (!r || !r->side || tokenId < 0 || tokenId >= 4 ||
+      tokenId >= static_cast<int32_t>(r->side->playerTokenList.size()))
     return nullptr;
   const size_t t = static_cast<size_t>(tokenId);
-  tav::Node* n = v->side->playerTokenList[t];
-  if (v->tokenNodes[t] == n && v->tokens[t]) return v->tokens[t];
-  tav::Node* pic = n ? n->Child(0) : nullptr;
-  TokenController* tc = pic ? pic->GetComponent<TokenController>() : nullptr;
-  v->tokenNodes[t] = n;
-  v->tokens[t] = tc;
-  return tc;
+  tav::Node* n = r->side->playerTokenList[t];
+  if (r->tokenNodes[t] != n || !r->tokens[t]) {
+    tav::Node* pic = n ? n->Child(0) : nullptr;
+    r->tokenNodes[t] = n;
+    r->tokens[t] = pic ? pic->GetComponent<TokenController>() : nullptr;
+  }
+  return r->tokens[t];
 }
 
 DiceController* GamePlayManager::Dice(int32_t turnIndex) const {
-  const SideView* v = View(turnIndex);
-  return v ? v->dice : nullptr;
+  const SideRecords* r = Records(turnIndex);
+  return r ? r->dice : nullptr;
+}
+
+tav::Node* GamePlayManager::Dices(int32_t turnIndex) const {
+  const SideRecords* r = Records(turnIndex);
+  return r ? r->dices : nullptr;
+}
+
+tav::TapArea* GamePlayManager::DiceTap(int32_t turnIndex) const {
+  const SideRecords* r = Records(turnIndex);
+  return r ? r->diceTap : nullptr;
+}
+
+tav::Node* GamePlayManager::Arrow(int32_t turnIndex) const {
+  const SideRecords* r = Records(turnIndex);
+  return r ? r->arrow : nullptr;
+}
+
+tav::Node* GamePlayManager::WinImage(int32_t turnIndex) const {
+  const SideRecords* r = Records(turnIndex);
+  return r ? r->winImage : nullptr;
 }
 
 bool GamePlayManager::IsCpuSide(int32_t turnIndex) const {
   return turnIndex != 0 && UiManager::instance && UiManager::instance->myMode == PlayerModeSelection::cpu;
 }
 
-bool GamePlayManager::Holds(const std::vector<int32_t>& list, int32_t v) {
-  return std::find(list.begin(), list.end(), v) != list.end();
+// --- The bridge to the rules core -----------------------------------------------------------------
+
+namespace {
+template <int N>
+void Fill(core::SmallList<N>& to, const std::vector<int32_t>& from) {
+  to.clear();
+  for (int32_t v : from) to.PushBack(v);
+}
+template <int N>
+void Fill(std::vector<int32_t>& to, const core::SmallList<N>& from) {
+  to.assign(from.begin(), from.end());
+}
+int8_t Narrow(int32_t v) { return static_cast<int8_t>(std::clamp(v, -128, 127)); }
+}  // namespace
+
+// Hot: every operation starts here, several thousand times a match.
+core::Match GamePlayManager::Snap() const {
+  core::Match m;
+  const int32_t sides = std::min(SideCount(), 4);
+  m.sideCount = static_cast<int8_t>(sides);
+  const bool cpuMode = IsCpuSide(1);
+  for (int32_t i = 0; i < sides; ++i) {
+    const SideRecords* r = Records(i);
+    const PlayerController* pc = r ? r->side : nullptr;
+    if (!pc) continue;
+    core::Side& s = m.sides[i];
+    s.seat = static_cast<int8_t>(std::clamp(pc->myGlobalPath[0] / 17, 0, 3));
+    s.cpu = cpuMode && i != 0;
+    s.isWin = pc->isWin;
+    const size_t tokens = std::min<size_t>(pc->playerTokenList.size(), 4);
+    for (size_t t = 0; t < tokens; ++t) {
+      const TokenController* tc = r->tokenNodes[t] == pc->playerTokenList[t] && r->tokens[t]
+                                      ? r->tokens[t]
+                                      : Token(i, static_cast<int32_t>(t));
+      if (!tc) continue;
+      // Indices outside -1..99 are a broken record, which the consistency check reports either way.
+      s.tokens[t].tokenLocalIndex = static_cast<int8_t>(tc->tokenLocalIndex);
+      s.tokens[t].tokenGlobalIndex = static_cast<int8_t>(tc->tokenGlobalIndex);
+    }
+  }
+  Fill(m.wallPositionList, wallPositionList);
+  Fill(m.NotWallToken, NotWallToken);
+  Fill(m.diceStoreInList, diceStoreInList);
+  Fill(m.winnerPlayerIndex, winnerPlayerIndex);
+  m.TURN_INDEX = Narrow(TURN_INDEX);
+  m.turnCounter = Narrow(turnCounter);
+  m.isTurnRepet = isTurnRepet;
+  m.gameOver = gameOver;
+  m.DICE_ONE = Narrow(DICE_ONE);
+  m.DICE_TWO = Narrow(DICE_TWO);
+  m.last_wall_broken_token_pos = Narrow(last_wall_broken_token_pos);
+  if (transit_.side >= 0 && transit_.side < sides) {
+    m.transitSide = transit_.side;
+    m.transitToken = transit_.token;
+    m.transitStop = transit_.stop;
+  }
+  return m;
 }
 
-void GamePlayManager::RemoveFirst(std::vector<int32_t>& list, int32_t v) {
-  auto it = std::find(list.begin(), list.end(), v);
-  if (it != list.end()) list.erase(it);
+void GamePlayManager::WriteToken(int32_t side, int32_t token, const core::Token& t) {
+  if (TokenController* tc = Token(side, token)) {
+    tc->tokenLocalIndex = t.tokenLocalIndex;
+    tc->tokenGlobalIndex = t.tokenGlobalIndex;
+  }
+}
+
+// Only what the operation changed: a field another caller set stays as it was set.
+void GamePlayManager::WriteBack(const core::Match& before, const core::Match& after) {
+  transit_ = Transit{after.transitSide, after.transitToken, after.transitStop};
+  if (std::memcmp(&before, &after, sizeof after) == 0) return;  // a query, or nothing to do
+  for (int32_t i = 0; i < after.sideCount; ++i) {
+    const core::Side& was = before.sides[i];
+    const core::Side& now = after.sides[i];
+    if (std::memcmp(&was, &now, sizeof now) == 0) continue;
+    for (int32_t t = 0; t < 4; ++t)
+      if (!(now.tokens[t] == was.tokens[t])) WriteToken(i, t, now.tokens[t]);
+    if (now.isWin != was.isWin)
+      if (PlayerController* pc = Side(i)) pc->isWin = now.isWin;
+  }
+  if (!(after.wallPositionList == before.wallPositionList)) Fill(wallPositionList, after.wallPositionList);
+  if (!(after.NotWallToken == before.NotWallToken)) Fill(NotWallToken, after.NotWallToken);
+  if (!(after.diceStoreInList == before.diceStoreInList)) Fill(diceStoreInList, after.diceStoreInList);
+  if (!(after.winnerPlayerIndex == before.winnerPlayerIndex)) Fill(winnerPlayerIndex, after.winnerPlayerIndex);
+  if (after.TURN_INDEX != before.TURN_INDEX) TURN_INDEX = after.TURN_INDEX;
+  if (after.turnCounter != before.turnCounter) turnCounter = after.turnCounter;
+  if (after.isTurnRepet != before.isTurnRepet) isTurnRepet = after.isTurnRepet;
+  if (after.gameOver != before.gameOver) gameOver = after.gameOver;
+  if (after.DICE_ONE != before.DICE_ONE) DICE_ONE = after.DICE_ONE;
+  if (after.DICE_TWO != before.DICE_TWO) DICE_TWO = after.DICE_TWO;
+  if (after.last_wall_broken_token_pos != before.last_wall_broken_token_pos)
+    last_wall_broken_token_pos = after.last_wall_broken_token_pos;
+}
+
+core::MovableList GamePlayManager::ToCore(const std::vector<MovebleToken>& list) {
+  core::MovableList out;
+  for (const MovebleToken& entry : list) {
+    if (out.n == 4) break;
+    core::MovebleToken& e = out.entries[out.n++];
+    e.id = Narrow(entry.id);
+    for (int32_t v : entry.MovebleDiceList)
+      if (e.MovebleDiceList.size() < 2) e.MovebleDiceList.PushBack(v);
+  }
+  return out;
+}
+
+std::vector<MovebleToken> GamePlayManager::FromCore(const core::MovableList& list) {
+  std::vector<MovebleToken> out;
+  out.reserve(static_cast<size_t>(list.n));
+  for (int i = 0; i < list.n; ++i) {
+    out.emplace_back(list[i].id);
+    out.back().MovebleDiceList.assign(list[i].MovebleDiceList.begin(), list[i].MovebleDiceList.end());
+  }
+  return out;
+}
+
+namespace {
+tav::Vector3 SquarePoint(int32_t g) {
+  const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(g)];
+  return {p.x, p.y, 0};
+}
+}  // namespace
+
+// What each event shows; the token records it names change here, at the moment they did before the
+// rules moved into the core. The lists and counters follow once the operation is played (WriteBack).
+void GamePlayManager::PlayEvent(const core::Event& e) {
+  using core::EventCode;
+  if (core::IsLog(e.code)) {
+    if (GetPlatform().log.Enabled()) GetPlatform().log.Info(core::LogText(e));
+    return;
+  }
+  SoundsManager* sounds = SoundsManager::instance;
+  switch (e.code) {
+    case EventCode::Turn:
+      DiceColliderTrue(e.side);
+      break;
+    case EventCode::Roll:
+      if (DiceController* dice = Dice(e.side)) dice->PlayDiceAnimation(e.a, e.b);
+      break;
+    case EventCode::Exit: {
+      DisableChoice();
+      TokenColliderDeseble(e.side);
+      TokenScaleMangedToOutOfNest(e.side, e.a);
+      const PlayerController* pc = Side(e.side);
+      const int32_t g = pc ? pc->myGlobalPath[0] : 0;
+      WriteToken(e.side, e.a, core::Token{0, static_cast<int8_t>(g)});
+      if (sounds) sounds->TokrenMoveSound();
+      GetPlatform().loop.TweenTo(TokenNode(e.side, e.a), tav::TweenKind::LocalPosition, SquarePoint(g), 0.15,
+                                 tav::Ease::Linear);
+      break;
+    }
+    case EventCode::Move:
+      TokenScaleMangedToOutOfNest(e.side, e.a);
+      if (TokenController* tc = Token(e.side, e.a)) tc->SetTokenLayerToMoving();
+      TokenScaleManagedOnKillTime(e.side, e.a);
+      DisableRotation(e.side);
+      break;
+    case EventCode::Capture: {
+      TokenScaleManagedOnKillTime(e.a, e.b);
+      if (sounds) sounds->TokenKillSound();
+      if (const PlayerController* victim = Side(e.a)) {
+        const tav::Vector2 nest = victim->playerTokenNestPosition[static_cast<size_t>(e.b)];
+        GetPlatform().loop.TweenTo(TokenNode(e.a, e.b), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
+                                   tav::Ease::OutBounce);
+      }
+      WriteToken(e.a, e.b, core::Token{});
+      break;
+    }
+    case EventCode::Penalty: {
+      PlayerTurnDiceFalse(e.side);
+      if (const PlayerController* pc = Side(e.side)) {
+        const tav::Vector2 nest = pc->playerTokenNestPosition[static_cast<size_t>(e.a)];
+        GetPlatform().loop.TweenTo(TokenNode(e.side, e.a), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
+                                   tav::Ease::OutBounce);
+      }
+      if (e.b != -1 && sounds) sounds->TokenKillSound();
+      TokenScaleManagedOnKillTime(e.side, e.a);
+      DiceColliderFalse();
+      WriteToken(e.side, e.a, core::Token{});
+      break;
+    }
+    case EventCode::WallFormed:
+      WallHighlighterOn(e.a);
+      SetTokenPositionInSamePosition(e.a, e.side, {e.b, e.c});
+      break;
+    case EventCode::PairFormed:
+      SetTokenPositionInSamePosition(e.a, e.side, {e.b, e.c});
+      break;
+    case EventCode::WallRemoved:
+      // The fields still hold the state before the operation: the marker goes only with a listed wall.
+      if (std::find(wallPositionList.begin(), wallPositionList.end(), e.a) != wallPositionList.end())
+        WallHighlighterOff(e.a);
+      ResetTokenPositionInSamePosition(e.side, {e.b, e.c});
+      break;
+    case EventCode::PairRemoved:
+      NotWallPositionResetTokenPositionInSamePosition(e.side, {e.b, e.c});
+      break;
+    case EventCode::Goal: {
+      if (sounds) sounds->ForkParticalSound();
+      CelebrationEffect();
+      const PlayerController* pc = Side(e.side);
+      if (TokenController* tc = Token(e.side, e.a); tc && pc) {
+        const tav::Vector2 off = pc->playerTokenLastPosition[static_cast<size_t>(e.a)];
+        tc->node->localScale = {0.25f, 0.25f, 0};
+        tc->node->localPosition = {off.x, off.y, 0};
+      }
+      break;
+    }
+    case EventCode::Finish:
+      if (PlayerController* pc = Side(e.side)) pc->isWin = true;
+      break;
+    case EventCode::Listed:
+      PlayerTurnDiceFalse(e.side);
+      if (tav::Node* win = WinImage(e.side)) win->SetActive(true);
+      if (tav::TapArea* tap = DiceTap(e.side)) tap->enabled = false;
+      if (tav::Node* arrow = Arrow(e.side)) arrow->SetActive(false);
+      break;
+    case EventCode::ValueUsed:
+      PlayerDiceAlphLow(e.side, e.a);
+      break;
+    default:
+      break;  // the end: the winner board opens once the operation is played
+  }
+  if (eventSink) eventSink(e);
 }

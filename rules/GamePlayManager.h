@@ -6,11 +6,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "board/MovebleToken.h"
+#include "board/PlayerController.h"
+#include "core/Rules.h"
 #include "platform/Node.h"
 #include "platform/Presentation.h"
 #include "platform/Sequence.h"
@@ -41,7 +44,7 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t DICE_TWO = 0;
   std::vector<int32_t> NotWallToken;
 
-  GamePlayManager() = default;
+  GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;
   void OnCreated() override;
 
@@ -81,6 +84,8 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void CheckTokenMoveOutOfNestAndKillOpponentToken(int32_t _tokenId, int32_t _playerId);
   void KillOpponetToken(int32_t _GloblePosition);
   tav::Sequence TokenMoveOnPath(int32_t _playerIndex, int32_t _tokenId, int32_t _diceValue);
+  // A value spent on a move: one occurrence leaves the pending list and the die showing it is dimmed.
+  void UseDiceValue(int32_t _playerIndex, int32_t _diceValue);
 
   // Walls and shared squares.
   void WallCreation(int32_t _playerIndex, int32_t _tokenGlobalIndex);
@@ -129,25 +134,24 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   TokenController* Token(int32_t turnIndex, int32_t tokenId) const;  // inline fast path below
   DiceController* Dice(int32_t turnIndex) const;
 
-  // Observers for the simulator's trace and statistics; empty unless set. Called on the loop.
-  struct Observer {
-    virtual ~Observer() = default;
-    virtual void OnTurn(int32_t /*side*/) {}
-    virtual void OnRoll(int32_t /*side*/, int32_t /*a*/, int32_t /*b*/) {}
-    virtual void OnExit(int32_t /*side*/, int32_t /*token*/) {}
-    virtual void OnMove(int32_t /*side*/, int32_t /*token*/, int32_t /*value*/, int32_t /*from*/, int32_t /*to*/) {}
-    virtual void OnCapture(int32_t /*side*/, int32_t /*victim*/, int32_t /*token*/, int32_t /*square*/) {}
-    virtual void OnPenalty(int32_t /*side*/, int32_t /*token*/, int32_t /*from*/) {}
-    virtual void OnWall(int32_t /*side*/, int32_t /*square*/) {}
-    virtual void OnFinish(int32_t /*side*/) {}
-    virtual void OnEnd(const std::vector<int32_t>& /*order*/) {}
-  };
-  Observer* observer = nullptr;
+  // The match as the rules core sees it, taken from the fields above and the side and token records
+  // (with the token under way, if any). Every operation decides on such a state.
+  core::Match Snap() const;
+
+  // Receives every event of the rules core's operations as the controllers play it, in order; empty
+  // unless set (the simulator's recorder, the tests). Called on the loop.
+  std::function<void(const core::Event&)> eventSink;
 
  private:
-  // What the engine touches on a side node, found once per side node and kept: the node tree of a
-  // side never changes while the scene lives.
-  struct SideView {
+  // A token under way: set when its move starts, cleared on arrival.
+  struct Transit {
+    int8_t side = -1, token = -1, stop = -1;
+  };
+  // What the engine touches of a side in play, found once per side node and token node: every
+  // operation snaps the match from these records, and finding a component is a type test for each
+  // component of the node. Checked against playPlayerOnBoard and the side's token list on each use;
+  // forgotten when the match's tokens are destroyed.
+  struct SideRecords {
     tav::Node* node = nullptr;
     PlayerController* side = nullptr;
     tav::Node* dices = nullptr;  // second child "Dices"
@@ -156,50 +160,83 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
     tav::Node* arrow = nullptr;     // profile "Arrow_Turn_Indicator"
     tav::Node* winImage = nullptr;  // profile "Win_Image"
     tav::TextLabel* text = nullptr; // profile "Text"
-    // The side's token records for the current match, checked against its token list on each use.
     std::array<tav::Node*, 4> tokenNodes{};
     std::array<TokenController*, 4> tokens{};
   };
-  SideView* View(int32_t turnIndex) const;  // inline fast path below
-  SideView* ViewSlow(int32_t turnIndex) const;
-  SideView* ViewOfNode(tav::Node* sideNode) const;
-  tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
+  SideRecords* Records(int32_t turnIndex) const;  // inline fast path below
+  SideRecords* FindRecords(int32_t turnIndex) const;
+  TokenController* FindToken(int32_t turnIndex, int32_t tokenId) const;
   int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
   bool IsCpuSide(int32_t turnIndex) const;
-  bool FiveAvailable() const;     // flag 0 of IsFiveInDice, without making a list
-  bool BothDiceMakeFive() const;  // flag 1
-  void BeginRoll();   // steps shared by the random and the preset roll, before the wait
-  void FinishRoll();  // and after it
+  tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
+  tav::Node* Dices(int32_t turnIndex) const;
+  tav::TapArea* DiceTap(int32_t turnIndex) const;
+  tav::Node* Arrow(int32_t turnIndex) const;
+  tav::Node* WinImage(int32_t turnIndex) const;
+
+  // One core operation on a state snapped from the fields: its events are played on the nodes as
+  // they come, then what it changed is written back. Returns what the operation returned. Carried:
+  // the operation follows the previous one in the same synchronous chain, with nothing but showing
+  // in between, so it starts from the state that one left instead of snapping it again.
+  template <class Op>
+  auto Run(Op&& op, bool carried = false);
+  void PlayEvent(const core::Event& e);
+  void WriteBack(const core::Match& before, const core::Match& after);
+  void WriteToken(int32_t side, int32_t token, const core::Token& t);
+  static core::MovableList ToCore(const std::vector<MovebleToken>& list);
+  static std::vector<MovebleToken> FromCore(const core::MovableList& list);
+
+  void FinishRoll();                                           // the roll after its wait
+  void TurnStep(bool carried);                                 // TurnManager
+  tav::Sequence TurnCheck(bool carried);                       // WinnerDisaid
+  void PlayValues(bool carried);                               // PerfomeDiceOnToken
+  void StartMove(int32_t side, int32_t token, int32_t value, bool carried);  // started, its value taken
+  tav::Sequence MoveSequence(int32_t side, int32_t token, int32_t value, bool useValue, bool carried);
+  tav::Sequence AfterNestExit(int32_t side);                   // the pause after a nest exit, then on
+  void NestExitDone(int32_t side);                             // and what follows the pause
   void OfferToken(int32_t _playerIndex, const MovebleToken& entry);
   void CelebrationEffect();
-  static bool Holds(const std::vector<int32_t>& list, int32_t v);
-  static void RemoveFirst(std::vector<int32_t>& list, int32_t v);
 
-  void ForgetTokens();  // the match's tokens are gone
-  TokenController* TokenSlow(int32_t turnIndex, int32_t tokenId) const;
-
-  mutable std::deque<SideView> views_;  // deque: pointers stay valid as it grows
-  mutable std::vector<SideView*> turnViews_;  // by turn-order index, checked against playPlayerOnBoard
+  core::Events events_;  // reused by every operation; log lines kept
+  core::Match last_;     // the state the latest operation left
+  mutable std::array<SideRecords, 4> records_;  // by turn-order index
+  Transit transit_;
   uint64_t turnInvokCall_ = 0;  // pending delayed TurnInvok, 0 when none
 };
 
-inline GamePlayManager::SideView* GamePlayManager::View(int32_t turnIndex) const {
-  if (turnIndex >= 0 && static_cast<size_t>(turnIndex) < turnViews_.size() &&
-      static_cast<size_t>(turnIndex) < playPlayerOnBoard.size()) {
-    SideView* v = turnViews_[static_cast<size_t>(turnIndex)];
-    if (v && v->node == playPlayerOnBoard[static_cast<size_t>(turnIndex)]) return v;
+inline GamePlayManager::SideRecords* GamePlayManager::Records(int32_t turnIndex) const {
+  if (turnIndex >= 0 && turnIndex < 4 && static_cast<size_t>(turnIndex) < playPlayerOnBoard.size()) {
+    SideRecords& r = records_[static_cast<size_t>(turnIndex)];
+    if (r.node && r.node == playPlayerOnBoard[static_cast<size_t>(turnIndex)]) return &r;
   }
-  return ViewSlow(turnIndex);
+  return FindRecords(turnIndex);
 }
 
-// Move generation asks for token records many times per value played: a cached record is returned
-// without a call; the cache is filled on first use and emptied when the match's tokens are destroyed.
 inline TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenId) const {
-  if (turnIndex >= 0 && static_cast<size_t>(turnIndex) < turnViews_.size() && tokenId >= 0 && tokenId < 4 &&
-      static_cast<size_t>(turnIndex) < playPlayerOnBoard.size()) {
-    const SideView* v = turnViews_[static_cast<size_t>(turnIndex)];
-    if (v && v->node == playPlayerOnBoard[static_cast<size_t>(turnIndex)])
-      if (TokenController* tc = v->tokens[static_cast<size_t>(tokenId)]) return tc;
+  if (const SideRecords* r = Records(turnIndex); r && r->side && tokenId >= 0 && tokenId < 4 &&
+                                                 static_cast<size_t>(tokenId) < r->side->playerTokenList.size()) {
+    const size_t t = static_cast<size_t>(tokenId);
+    if (r->tokens[t] && r->tokenNodes[t] == r->side->playerTokenList[t]) return r->tokens[t];
   }
-  return TokenSlow(turnIndex, tokenId);
+  return FindToken(turnIndex, tokenId);
+}
+
+template <class Op>
+auto GamePlayManager::Run(Op&& op, bool carried) {
+  core::Match m = carried ? last_ : Snap();
+  const core::Match before = m;
+  events_.clear();
+  auto finish = [&] {
+    for (const core::Event& e : events_) PlayEvent(e);
+    WriteBack(before, m);
+    last_ = m;
+  };
+  if constexpr (std::is_void_v<decltype(op(m, events_))>) {
+    op(m, events_);
+    finish();
+  } else {
+    auto result = op(m, events_);
+    finish();
+    return result;
+  }
 }

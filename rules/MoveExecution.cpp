@@ -1,61 +1,56 @@
 // Move execution: playing the next pending value (automatically or by offering a choice), a person's
 // choice of token and die, the nest exit, the move square by square, captures with their bonus of 20
-// and tokens reaching the goal with their bonus of 10.
-#include <algorithm>
+// and tokens reaching the goal with their bonus of 10. The rules core decides each step; here it is
+// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value.
 #include <string>
 
 #include "board/GlobalPositions.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
+#include "core/Rules.h"
 #include "dice/DiceOption.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
 #include "shell/SoundsManager.h"
 
-namespace {
-tav::Vector3 SquarePoint(int32_t g) {
-  const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(g)];
-  return {p.x, p.y, 0};
-}
-}  // namespace
+void GamePlayManager::PerfomeDiceOnToken() { PlayValues(false); }
 
-void GamePlayManager::PerfomeDiceOnToken() {
-  // Each absent answer has dropped one unusable bonus, so asking again always comes to an end; asking
-  // only twice could leave the match with nothing under way (two unusable bonuses in a row).
-  std::optional<std::vector<MovebleToken>> answer = GetMovebleTokenList();
-  while (!answer) answer = GetMovebleTokenList();
-  const std::vector<MovebleToken>& list = *answer;
-  if (list.empty()) return;  // a nest exit or a change of turn is already under way
-
-  bool automatic = false;
-  if (list.size() == 1) {
-    if (list.front().MovebleDiceList.size() >= 2) {
-      HighLight(TURN_INDEX, list);
-    } else {
-      GetPlatform().log.Info("Singal Dise Token move");
-      automatic = true;
-    }
-  } else {
-    const TokenController* first = Token(TURN_INDEX, list.front().id);
-    bool allSame = true;
-    for (const MovebleToken& m : list) {
-      const TokenController* tc = Token(TURN_INDEX, m.id);
-      if (first && tc && tc->tokenLocalIndex != first->tokenLocalIndex) allSame = false;
-    }
-    if (!allSame) {
-      HighLight(TURN_INDEX, list);
-    } else {
-      GetPlatform().log.Info("isAllSameSquare");
-      automatic = true;
-    }
+void GamePlayManager::PlayValues(bool carried) {
+  if (!Side(TURN_INDEX)) return;
+  const core::PlayResult r =
+      Run([](core::Match& m, core::Events& ev) { return core::PerfomeDiceOnToken(m, ev); }, carried);
+  switch (r.kind) {
+    case core::Play::NestExit:
+      GetPlatform().loop.Start(this, AfterNestExit(TURN_INDEX));
+      return;
+    case core::Play::TurnPasses:
+      PlayerTurnDiceFalse(TURN_INDEX);
+      TurnStep(true);
+      return;
+    case core::Play::Automatic:
+      StartMove(TURN_INDEX, r.token, r.value, true);
+      return;
+    case core::Play::Choice:
+      if (IsCpuSide(TURN_INDEX)) {  // HighLight's computer branch, carried on
+        DiceColliderFalse();
+        const core::ComputerPick pick = Run(
+            [&](core::Match& m, core::Events& ev) { return core::ComputerChoice(m, ev, TURN_INDEX, r.list); }, true);
+        StartMove(TURN_INDEX, r.list[pick.entry].id, pick.value, true);
+        return;
+      }
+      HighLight(TURN_INDEX, FromCore(r.list));
+      return;
   }
-  if (!automatic || list.front().MovebleDiceList.empty()) return;
-  const int32_t t = list.front().id;
-  const int32_t v = list.front().MovebleDiceList.front();
-  GetPlatform().loop.Start(this, TokenMoveOnPath(TURN_INDEX, t, v));
-  RemoveFirst(diceStoreInList, v);
-  PlayerDiceAlphLow(TURN_INDEX, v);
+}
+
+// The move and the value it spends in one go, as a chosen move always takes them.
+void GamePlayManager::StartMove(int32_t side, int32_t token, int32_t value, bool carried) {
+  GetPlatform().loop.Start(this, MoveSequence(side, token, value, true, carried));
+}
+
+void GamePlayManager::UseDiceValue(int32_t _playerIndex, int32_t _diceValue) {
+  Run([&](core::Match& m, core::Events& ev) { core::UseDiceValue(m, ev, _playerIndex, _diceValue); });
 }
 
 void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
@@ -77,10 +72,7 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
     option->tokenId = _playerTokenId;
     return;
   }
-  const int32_t v = _diceList.front();
-  GetPlatform().loop.Start(this, TokenMoveOnPath(_myPlayerId, _playerTokenId, v));
-  RemoveFirst(diceStoreInList, v);
-  PlayerDiceAlphLow(_myPlayerId, v);
+  StartMove(_myPlayerId, _playerTokenId, _diceList.front(), false);
 }
 
 void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _tokenToMove, int32_t _diceValue) {
@@ -88,25 +80,21 @@ void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _t
 }
 
 tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_t _tokenId) {
-  PlayerController* pc = Side(_playerIndex);
-  TokenController* tc = Token(_playerIndex, _tokenId);
-  if (!pc || !tc) co_return;
-  DisableChoice();
-  TokenColliderDeseble(_playerIndex);
-  const int32_t g = pc->myGlobalPath[0];
-  TokenScaleMangedToOutOfNest(_playerIndex, _tokenId);
-  tc->tokenLocalIndex = 0;
-  tc->tokenGlobalIndex = g;
-  if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
-  if (observer) observer->OnExit(_playerIndex, _tokenId);
-  GetPlatform().loop.TweenTo(TokenNode(_playerIndex, _tokenId), tav::TweenKind::LocalPosition, SquarePoint(g), 0.15,
-                   tav::Ease::Linear);
-  CheckTokenMoveOutOfNestAndKillOpponentToken(_tokenId, _playerIndex);
-  WallCreation(_playerIndex, g);
+  if (!Side(_playerIndex) || !Token(_playerIndex, _tokenId)) co_return;
+  Run([&](core::Match& m, core::Events& ev) { core::MoveOutTokenFromNest(m, ev, _playerIndex, _tokenId); });
   co_await tav::Wait(1.0);
-  DisableRotation(_playerIndex);
-  if (diceStoreInList.empty()) {
-    PlayerTurnDiceFalse(_playerIndex);
+  NestExitDone(_playerIndex);
+}
+
+tav::Sequence GamePlayManager::AfterNestExit(int32_t side) {
+  co_await tav::Wait(1.0);
+  NestExitDone(side);
+}
+
+void GamePlayManager::NestExitDone(int32_t side) {
+  DisableRotation(side);
+  if (core::NestExitDone(Snap()) == core::Next::TurnStep) {
+    PlayerTurnDiceFalse(side);
     TurnManager();
   } else {
     PerfomeDiceOnToken();
@@ -114,48 +102,14 @@ tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_
 }
 
 void GamePlayManager::CheckTokenMoveOutOfNestAndKillOpponentToken(int32_t _tokenId, int32_t _playerId) {
-  const TokenController* tc = Token(_playerId, _tokenId);
-  if (!tc) return;
-  const int32_t g = tc->tokenGlobalIndex;
-  GetPlatform().log.Info("CheckTokenMoveOutOfNestAndKillOpponentToken");
-  for (int32_t o = 0; o < SideCount(); ++o) {
-    if (o == _playerId) continue;
-    for (int32_t t = 0; t < 4; ++t) {
-      const TokenController* other = Token(o, t);
-      if (!other || other->tokenGlobalIndex != g) continue;
-      if (diceStoreInList.size() == 2 && diceStoreInList[0] + diceStoreInList[1] == 5) {
-        GetPlatform().log.Info("D[0] + D[1] == 5");
-        diceStoreInList.clear();
-      } else {
-        GetPlatform().log.Info("D[0] + D[1] != 5 ");
-      }
-      KillOpponetToken(g);
-    }
-  }
+  if (!Token(_playerId, _tokenId)) return;
+  Run([&](core::Match& m, core::Events& ev) {
+    core::CheckTokenMoveOutOfNestAndKillOpponentToken(m, ev, _tokenId, _playerId);
+  });
 }
 
 void GamePlayManager::KillOpponetToken(int32_t _GloblePosition) {
-  for (int32_t o = 0; o < SideCount(); ++o) {
-    if (o == TURN_INDEX) continue;
-    PlayerController* pc = Side(o);
-    if (!pc) continue;
-    for (int32_t t = 0; t < 4; ++t) {
-      TokenController* tc = Token(o, t);
-      if (!tc || tc->tokenLocalIndex == -1 || tc->tokenGlobalIndex != _GloblePosition) continue;
-      TokenScaleManagedOnKillTime(o, t);
-      if (SoundsManager::instance) SoundsManager::instance->TokenKillSound();
-      GetPlatform().log.Info("KILL TOKEN");
-      GetPlatform().log.Info("PLAYER ONE => ", TURN_INDEX);
-      const tav::Vector2 nest = pc->playerTokenNestPosition[static_cast<size_t>(t)];
-      GetPlatform().loop.TweenTo(TokenNode(o, t), tav::TweenKind::LocalPosition, {nest.x, nest.y, 0}, 0.5,
-                       tav::Ease::OutBounce);
-      if (observer) observer->OnCapture(TURN_INDEX, o, t, _GloblePosition);
-      tc->tokenLocalIndex = -1;
-      tc->tokenGlobalIndex = -1;
-      diceStoreInList.insert(diceStoreInList.begin(), 20);
-      break;  // at most one token of each side
-    }
-  }
+  Run([&](core::Match& m, core::Events& ev) { core::KillOpponetToken(m, ev, _GloblePosition); });
 }
 
 void GamePlayManager::CelebrationEffect() {
@@ -174,6 +128,11 @@ void GamePlayManager::CelebrationEffect() {
 }
 
 tav::Sequence GamePlayManager::TokenMoveOnPath(int32_t _playerIndex, int32_t _tokenId, int32_t _diceValue) {
+  return MoveSequence(_playerIndex, _tokenId, _diceValue, false, false);
+}
+
+tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _tokenId, int32_t _diceValue,
+                                            bool useValue, bool carried) {
   PlayerController* pc = Side(_playerIndex);
   TokenController* tc = Token(_playerIndex, _tokenId);
   tav::Node* tokenNode = TokenNode(_playerIndex, _tokenId);
@@ -183,59 +142,42 @@ tav::Sequence GamePlayManager::TokenMoveOnPath(int32_t _playerIndex, int32_t _to
   DiceColliderFalse();
   DisableChoice();
   TokenColliderDeseble(_playerIndex);
-  const int32_t g0 = tc->tokenGlobalIndex;
-  if (g0 < 68)
-    RemoveWallPosition(_playerIndex, g0);
-  else
-    RemoveNotWallPosition(_playerIndex, g0);
-  TokenScaleMangedToOutOfNest(_playerIndex, _tokenId);
-  tc->SetTokenLayerToMoving();
-  const int32_t s = tc->tokenLocalIndex;
-  // Values come from move generation, which never overshoots the goal; the bound keeps the path
-  // lookup in range whatever a caller hands in.
-  const int32_t stop = std::min(s + _diceValue, LAST_TOKEN_HOME_POSITION);
-  TokenScaleManagedOnKillTime(_playerIndex, _tokenId);
-  DisableRotation(_playerIndex);
-  if (observer) observer->OnMove(_playerIndex, _tokenId, _diceValue, s, stop);
-
-  int32_t g = g0;
-  for (int32_t i = s + 1; i <= stop; ++i) {
-    g = pc->myGlobalPath[static_cast<size_t>(i)];
-    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, SquarePoint(g), 0.15, tav::Ease::Linear);
-    tc->tokenLocalIndex = i;
-    tc->tokenGlobalIndex = g;
+  // The state after the start is where the steps begin: only the moving token is taken afresh from
+  // its record before each step and written back after it (a step reads and writes nothing else).
+  core::Match walk;
+  Run([&](core::Match& m, core::Events& ev) {
+    core::MoveStart(m, ev, _playerIndex, _tokenId, _diceValue);
+    if (useValue) core::UseDiceValue(m, ev, _playerIndex, _diceValue);
+    walk = m;
+  }, carried);
+  // This move's own record of where it stops: another move started meanwhile does not redirect it.
+  const Transit mine{walk.transitSide, walk.transitToken, walk.transitStop};
+  auto own = [mine](core::Match& m) {
+    m.transitSide = mine.side;
+    m.transitToken = mine.token;
+    m.transitStop = mine.stop;
+  };
+  for (;;) {
+    core::Token& moving = walk.Tok(_playerIndex, _tokenId);
+    moving = core::Token{static_cast<int8_t>(tc->tokenLocalIndex), static_cast<int8_t>(tc->tokenGlobalIndex)};
+    if (!core::MoveStep(walk)) break;
+    WriteToken(_playerIndex, _tokenId, moving);
+    const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(tc->tokenGlobalIndex)];
+    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, 0.15, tav::Ease::Linear);
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
     co_await tav::Wait(0.15);
   }
 
   LayerResetOnAllToken();
   TokenScaleMangedToOutOfNest(_playerIndex, _tokenId);
-  if (tc->tokenLocalIndex == LAST_TOKEN_HOME_POSITION) {
-    if (SoundsManager::instance) SoundsManager::instance->ForkParticalSound();
-    CelebrationEffect();
-    const tav::Vector2 off = pc->playerTokenLastPosition[static_cast<size_t>(_tokenId)];
-    tc->node->localScale = {0.25f, 0.25f, 0};
-    tc->node->localPosition = {off.x, off.y, 0};
-    bool all = true;
-    for (int32_t t = 0; t < 4; ++t)
-      if (const TokenController* o = Token(_playerIndex, t); !o || o->tokenLocalIndex != LAST_TOKEN_HOME_POSITION)
-        all = false;
-    if (all) {
-      GetPlatform().log.Info("Player ", _playerIndex, " is WIN");
-      pc->isWin = true;
-      if (observer) observer->OnFinish(_playerIndex);
-    } else {
-      diceStoreInList.insert(diceStoreInList.begin(), 10);
-    }
-  } else {
-    KillOpponetToken(g);
-    WallCreation(_playerIndex, g);
-  }
-
-  if (diceStoreInList.empty() || pc->isWin) {
+  const core::Next next = Run([&](core::Match& m, core::Events& ev) {
+    own(m);
+    return core::MoveArrive(m, ev);
+  });
+  if (next == core::Next::TurnStep) {
     PlayerTurnDiceFalse(_playerIndex);
     TokenLayerManaged(_playerIndex, _tokenId);
-    TurnManager();
+    TurnStep(true);
     co_return;
   }
   co_await tav::Wait(0.15);

@@ -96,32 +96,26 @@ void GamePlayManager::LayerResetOnAllToken() {
 }
 
 void GamePlayManager::DiceColliderTrue(int32_t _playerId) {
-  const SideView* v = View(_playerId);
-  if (!v) return;
-  if (v->arrow) v->arrow->SetActive(true);
-  if (v->diceTap) v->diceTap->enabled = true;
+  if (_playerId < 0 || _playerId >= SideCount()) return;
+  if (tav::Node* arrow = Arrow(_playerId)) arrow->SetActive(true);
+  if (tav::TapArea* tap = DiceTap(_playerId)) tap->enabled = true;
   PlayerTurnDiceTrue(_playerId);
 }
 
 void GamePlayManager::DiceColliderFalse() {
   for (int32_t i = 0; i < SideCount(); ++i) {
-    const SideView* v = View(i);
-    if (!v) continue;
-    if (v->arrow) v->arrow->SetActive(false);
-    if (v->diceTap) v->diceTap->enabled = false;
+    if (tav::Node* arrow = Arrow(i)) arrow->SetActive(false);
+    if (tav::TapArea* tap = DiceTap(i)) tap->enabled = false;
   }
 }
 
 void GamePlayManager::PlayerTurnDiceTrue(int32_t _playerId) {
-  const SideView* v = View(_playerId);
-  if (!v) return;
-  if (v->dice) v->dice->IncreaseAlphaOfUsedDice();
-  if (v->dices) v->dices->SetActive(true);
+  if (DiceController* dice = Dice(_playerId)) dice->IncreaseAlphaOfUsedDice();
+  if (tav::Node* dices = Dices(_playerId)) dices->SetActive(true);
 }
 
 void GamePlayManager::PlayerTurnDiceFalse(int32_t _playerId) {
-  const SideView* v = View(_playerId);
-  if (v && v->dices) v->dices->SetActive(false);
+  if (tav::Node* dices = Dices(_playerId)) dices->SetActive(false);
 }
 
 void GamePlayManager::PlayerDiceAlphLow(int32_t _playerId, int32_t _dice) {

@@ -1,22 +1,13 @@
 // Walls and shared squares: two tokens of one side on a circuit square form a wall (recorded,
 // highlighted, blocking every side); in a home lane they form a pair that blocks nothing. Both are
-// drawn side by side at a smaller size and dissolve when one of the two tokens leaves.
+// drawn side by side at a smaller size and dissolve when one of the two tokens leaves. The rules core
+// keeps the lists; here they are shown (the wall markers, the two pictures side by side).
 #include "board/GlobalPositions.h"
 #include "board/TokenController.h"
+#include "core/Rules.h"
 #include "rules/GamePlayManager.h"
 
 namespace {
-// The ids of a side's tokens on a square, in id order; a list is made only for an actual pair.
-bool PairOn(const GamePlayManager& gm, int32_t side, int32_t square, std::vector<int32_t>& ids) {
-  int32_t found[4];
-  int n = 0;
-  for (int32_t t = 0; t < 4; ++t)
-    if (const TokenController* tc = gm.Token(side, t); tc && tc->tokenGlobalIndex == square) found[n++] = t;
-  if (n != 2) return false;
-  ids.assign(found, found + 2);
-  return true;
-}
-
 void PlacePicture(TokenController* tc, float x, float y, float scale) {
   if (!tc) return;
   tc->node->localPosition = {x, y, 0};
@@ -25,33 +16,18 @@ void PlacePicture(TokenController* tc, float x, float y, float scale) {
 }  // namespace
 
 void GamePlayManager::WallCreation(int32_t _playerIndex, int32_t _tokenGlobalIndex) {
-  std::vector<int32_t> ids;
-  if (!PairOn(*this, _playerIndex, _tokenGlobalIndex, ids)) return;
-  if (_tokenGlobalIndex < 68) {
-    wallPositionList.push_back(_tokenGlobalIndex);
-    WallHighlighterOn(_tokenGlobalIndex);
-    if (observer) observer->OnWall(_playerIndex, _tokenGlobalIndex);
-  } else {
-    NotWallToken.push_back(_tokenGlobalIndex);
-  }
-  SetTokenPositionInSamePosition(_tokenGlobalIndex, _playerIndex, ids);
+  if (!Side(_playerIndex)) return;
+  Run([&](core::Match& m, core::Events& ev) { core::WallCreation(m, ev, _playerIndex, _tokenGlobalIndex); });
 }
 
 void GamePlayManager::RemoveWallPosition(int32_t _playerIndex, int32_t _globalPosition) {
-  std::vector<int32_t> ids;
-  if (!PairOn(*this, _playerIndex, _globalPosition, ids)) return;
-  if (Holds(wallPositionList, _globalPosition)) {
-    RemoveFirst(wallPositionList, _globalPosition);
-    WallHighlighterOff(_globalPosition);
-  }
-  ResetTokenPositionInSamePosition(_playerIndex, ids);
+  if (!Side(_playerIndex)) return;
+  Run([&](core::Match& m, core::Events& ev) { core::RemoveWallPosition(m, ev, _playerIndex, _globalPosition); });
 }
 
 void GamePlayManager::RemoveNotWallPosition(int32_t _playerIndex, int32_t _globalPosition) {
-  std::vector<int32_t> ids;
-  if (!PairOn(*this, _playerIndex, _globalPosition, ids)) return;
-  RemoveFirst(NotWallToken, _globalPosition);
-  NotWallPositionResetTokenPositionInSamePosition(_playerIndex, ids);
+  if (!Side(_playerIndex)) return;
+  Run([&](core::Match& m, core::Events& ev) { core::RemoveNotWallPosition(m, ev, _playerIndex, _globalPosition); });
 }
 
 void GamePlayManager::SetTokenPositionInSamePosition(int32_t _globalPosition, int32_t _playerIndex,

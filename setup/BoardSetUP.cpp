@@ -9,6 +9,7 @@
 #include "board/GlobalPositions.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
+#include "core/Board.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
@@ -46,7 +47,7 @@ void BoardSetUP::PlayerTokenGenerateWithColorSet(int32_t _playersize) {
   const bool cpu = UiManager::instance && UiManager::instance->myMode == PlayerModeSelection::cpu;
   int32_t colour = playerTokenColorValue;
   for (int32_t i = 0; i < _playersize; ++i) {
-    const int32_t s = _playersize == 2 ? 2 * i : i;
+    const int32_t s = core::SeatOfTurn(_playersize, i);
     if (s < 0 || s >= static_cast<int32_t>(gm->allPlayer.size())) break;
     tav::Node* sideNode = gm->allPlayer[static_cast<size_t>(s)];
     PlayerController* pc = sideNode ? sideNode->GetComponent<PlayerController>() : nullptr;

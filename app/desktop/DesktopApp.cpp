@@ -9,6 +9,9 @@
 #include <iostream>
 
 #include "BuildSettings.h"
+#include "app/sim/EventRecorder.h"
+#include "app/sim/MatchCheck.h"
+#include "app/sim/SimPerson.h"
 #include "app/art/Painter.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
@@ -375,14 +378,45 @@ bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
 }
 
 namespace {
+// The simulator's person, recorder and check, on the desktop's app: the person chooses what it taps
+// (an offered token, a die button) with draws of its own from a fixed seed, so that a scripted match
+// plays the same every time; the recorder hears the rules engine's events; the whole match is checked
+// between steps.
 bool PlayMatchUntil(DesktopApp& app, int maxSteps, bool untilChoice) {
   tav::Scene& scene = app.Scene();
   tav::MainLoop& loop = app.Platform().loop;
+  GamePlayManager* g = GamePlayManager::instance;
+  if (!g) return false;
+  SimPerson person(1);
+  EventRecorder rec;
+  MatchOutcome outcome;
+  rec.Begin(&outcome, 1, static_cast<int32_t>(g->playPlayerOnBoard.size()),
+            UiManager::instance ? UiManager::instance->myMode : PlayerModeSelection::local);
+  auto sink = std::move(g->eventSink);
+  g->eventSink = [&](const core::Event& e) {
+    rec.Consume(e);
+    if (sink) sink(e);
+  };
+  struct Restore {
+    GamePlayManager* g;
+    std::function<void(const core::Event&)>& sink;
+    ~Restore() {
+      if (GamePlayManager::instance == g) g->eventSink = std::move(sink);
+    }
+  } restore{g, sink};
+
   for (int step = 0; step < maxSteps; ++step) {
     UiManager* ui = UiManager::instance;
-    GamePlayManager* g = GamePlayManager::instance;
-    if (!ui || !g) return false;
+    if (!ui || GamePlayManager::instance != g) return false;
+    const MatchCheckInput check{g, ui->myMode == PlayerModeSelection::cpu};
+    AssertMatchConsistent(check);
+    if (const std::string problem = CheckMatch(check); !problem.empty()) {
+      app.Platform().log.Error("headless match: ", problem);
+      return false;
+    }
     if (ui->winnerPanel && ui->winnerPanel->ActiveInHierarchy()) return !untilChoice;
+    const int32_t turn = GamePlayManager::TURN_INDEX;
+    const bool personTurn = ui->myMode == PlayerModeSelection::local || turn == 0;
     if (untilChoice && !g->playPlayerOnBoard.empty()) {
       // Stop while the person is offered two or more tokens, with something on the board.
       int offered = 0, out = 0;
@@ -394,36 +428,24 @@ bool PlayMatchUntil(DesktopApp& app, int maxSteps, bool untilChoice) {
       if (offered >= 2 && out >= 2 && step > 200) return true;
     }
     bool acted = false;
-    // A die button of an open die-choice panel.
-    if (g->choiceDiceInMove && g->choiceDiceInMove->ActiveInHierarchy()) {
-      if (Node* panel = g->choiceDiceInMove->Find("Canvas/Panel")) {
-        std::vector<const Node*> buttons;
-        CollectButtons(panel, buttons);
-        if (!buttons.empty()) acted = scene.Tap(buttons.front());
+    if (personTurn && g->choiceDiceInMove && g->choiceDiceInMove->ActiveInHierarchy()) {
+      // A die button of the open die-choice panel.
+      if (Node* button = g->choiceDiceInMove->Find(person.ChooseDie() == 0 ? "Canvas/Panel/Dice_One"
+                                                                             : "Canvas/Panel/Dice_Two"))
+        acted = scene.Tap(button);
+    } else if (personTurn) {
+      // One of the offered tokens, else the dice when they may roll.
+      std::vector<Node*> offered;
+      for (int t = 0; t < 4; ++t)
+        if (TokenController* tc = g->Token(turn, t))
+          if (auto* tap = tc->Tap(); tc->isEligibleToRoted && tap && tap->enabled) offered.push_back(tc->node);
+      if (!offered.empty()) {
+        acted = scene.Tap(offered[static_cast<size_t>(person.ChooseToken(static_cast<int>(offered.size())))]);
+      } else if (turn >= 0 && static_cast<size_t>(turn) < g->playPlayerOnBoard.size()) {
+        Node* dices = g->playPlayerOnBoard[static_cast<size_t>(turn)]->FindChild("Dices");
+        auto* tap = dices ? dices->GetComponent<tav::TapArea>() : nullptr;
+        if (tap && tap->enabled && dices->ActiveInHierarchy()) acted = scene.Tap(dices);
       }
-    }
-    // The first offered token.
-    for (Node* side : g->playPlayerOnBoard) {
-      if (acted) break;
-      auto* pc = side ? side->GetComponent<PlayerController>() : nullptr;
-      if (!pc) continue;
-      for (Node* tok : pc->playerTokenList) {
-        if (!tok || tok->ChildCount() == 0) continue;
-        Node* sprites = tok->Child(0);
-        auto* tc = sprites->GetComponent<TokenController>();
-        auto* tap = sprites->GetComponent<tav::TapArea>();
-        if (tc && tc->isEligibleToRoted && tap && tap->enabled) {
-          acted = scene.Tap(sprites);
-          break;
-        }
-      }
-    }
-    // The dice of a side that may roll.
-    for (Node* side : g->playPlayerOnBoard) {
-      if (acted) break;
-      Node* dices = side ? side->FindChild("Dices") : nullptr;
-      auto* tap = dices ? dices->GetComponent<tav::TapArea>() : nullptr;
-      if (tap && tap->enabled && dices->ActiveInHierarchy()) acted = scene.Tap(dices);
     }
     if (!acted && !loop.RunNextEvent()) loop.Frame(1.0 / 60);
   }

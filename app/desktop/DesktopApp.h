@@ -85,8 +85,9 @@ class DesktopApp {
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's
-// dice, the first offered token, the first die button), on the virtual clock. True when the winner
-// board opened within the step budget.
+// dice, an offered token and a die button as the simulator's person chooses them), on the virtual
+// clock, with the simulator's check between steps. True when the winner board opened within the
+// step budget (false, with an error logged, on an inconsistent match).
 bool PlayMatchToEnd(DesktopApp& app, int maxSteps = 200000);
 // Plays on the same way until the person is offered a choice of tokens. True when that happened.
 bool PlayUntilChoice(DesktopApp& app, int maxSteps = 20000);

@@ -1,24 +1,22 @@
-// Consistency check of a whole match, run between two steps of the main loop: token indices against
-// their paths, walls and home-lane pairs against the tokens that form them, squares shared by sides,
-// the pending values, and the finished sides. Used by the simulator's --check and by tests.
+// Consistency check of a whole match in the scene, run between two steps of the main loop: the
+// records the scene keeps (side and token ids, four tokens a side), the rules core's check on the
+// state the controllers snap from the fields, and what only the scene shows: the computer's dice
+// never take a tap. Used by the simulator's --check, the desktop's headless match and the tests.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
 
 class GamePlayManager;
 
 struct MatchCheckInput {
   const GamePlayManager* gm = nullptr;
-  // The sides in the order the engine reported them finishing; null: not compared.
-  const std::vector<int32_t>* finishOrder = nullptr;
   // In a match against the computer the computer's dice must never take a tap.
   bool cpuMode = false;
 };
 
-// Empty when the state is consistent, else the first violation found, in words.
-//
-// Square rules (walls, pairs, a third token, two sides on a square) apply to tokens at rest: a token
-// on its way along its path is drawn on the "PlayerMoving" layer and may share the squares it passes,
-// and the square it is about to land on, until it arrives.
+// Empty when the state is consistent, else the first violation found, in words. A token on its way
+// along its path is exempt from the square rules until it arrives.
 std::string CheckMatch(const MatchCheckInput& in);
+
+// In the sanitizer build (TAV_CORE_CHECKS) the check above is an assertion after every step of a
+// scene match: the first violation is printed and the program aborts. Elsewhere it costs nothing.
+void AssertMatchConsistent(const MatchCheckInput& in);

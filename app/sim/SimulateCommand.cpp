@@ -1,13 +1,16 @@
 // tavolani simulate: reads the command's options and plays the matches (see Simulator.h).
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "app/Commands.h"
 #include "app/sim/Simulator.h"
 
 int RunSimulate(const CommandLine& cl) {
   SimOptions options;
+  options.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   if (cl.seed) options.seed = *cl.seed;
   std::string tracePath;
   uint64_t v = 0;
@@ -34,6 +37,17 @@ int RunSimulate(const CommandLine& cl) {
        [&](const std::string& s) {
          std::string p = ReadWholeNumber("--seed", s, 0, ~0ull, v);
          options.seed = v;
+         return p;
+       }},
+      {"--engine", "core|scene",
+       [&](const std::string& s) {
+         options.engine = s == "scene" ? SimEngine::scene : SimEngine::core;
+         return ReadChoice("--engine", s, {"core", "scene"});
+       }},
+      {"--jobs", "N",
+       [&](const std::string& s) {
+         std::string p = ReadWholeNumber("--jobs", s, 1, 1024, v);
+         options.jobs = static_cast<int32_t>(v);
          return p;
        }},
       {"--check", "",

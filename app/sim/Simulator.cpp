@@ -1,10 +1,10 @@
-// Headless matches on the virtual clock, with a person's taps played by a seeded policy; see
-// Simulator.h. The trace is one JSON object per line, in the order the engine reports events.
+// The scene engine: headless matches of the whole app on the virtual clock, with a person's taps
+// played for the simulated person; see Simulator.h.
 #include "app/sim/Simulator.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
-#include <numbers>
 
 #include "app/sim/MatchCheck.h"
 #include "board/PlayerController.h"
@@ -20,13 +20,6 @@ namespace {
 constexpr double kStallSeconds = 120.0;  // game time without any report from the engine
 constexpr int kDudTapsAllowed = 64;      // taps in a row that change nothing
 
-const char* ModeName(PlayerModeSelection mode) { return mode == PlayerModeSelection::cpu ? "cpu" : "local"; }
-
-// Seat of a turn-order index, as the setup hands seats out.
-int32_t SeatOf(int32_t sides, int32_t turnIndex) { return sides == 2 ? 2 * turnIndex : turnIndex; }
-
-void AppendInt(std::string& s, int64_t v) { s += std::to_string(v); }
-
 // Nobody listens to a simulated match: the headless device would keep every clip played, for ever.
 class SilentAudio : public tav::AudioDevice {
  public:
@@ -35,150 +28,39 @@ class SilentAudio : public tav::AudioDevice {
   void StopAll() override {}
 };
 
+bool Within(const tav::Node* hit, const tav::Node* node) {
+  for (const tav::Node* n = hit; n; n = n->Parent())
+    if (n == node) return true;
+  return false;
+}
+
+// Where a person taps to reach a node: its centre, or when something lies on top there (a token on
+// the next square overlaps), the nearest point around the centre where the node itself is on top.
+tav::Vector2 VisiblePoint(const tav::Scene& scene, const tav::Node* node) {
+  const tav::Vector2 c = scene.ScreenCentre(node);
+  if (Within(scene.HitTest(c), node)) return c;
+  for (int r = 2; r <= 16; r += 2)
+    for (int dy = -r; dy <= r; dy += 2)
+      for (int dx = -r; dx <= r; dx += 2) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;  // the ring at distance r only
+        const tav::Vector2 p{c.x + static_cast<float>(dx), c.y + static_cast<float>(dy)};
+        if (Within(scene.HitTest(p), node)) return p;
+      }
+  return c;
+}
+
 }  // namespace
 
-// What the engine reports: counts for the statistics, the finishing order, and the trace.
-struct Simulator::Recorder : GamePlayManager::Observer {
-  MatchOutcome idle;             // counts what happens outside a match (nobody reads them)
-  MatchOutcome* out = &idle;
-  std::ostream* trace = nullptr;
-  std::string line;
-  std::vector<int32_t> finished;  // sides in the order they finished
-  std::array<int64_t, 6> faces{};
-  uint64_t progress = 0;
-  bool ended = false;
-
-  void Begin(MatchOutcome* o, int32_t match, int32_t sides, PlayerModeSelection mode) {
-    out = o;
-    finished.clear();
-    ended = false;
-    if (!trace) return;
-    line = "{\"ev\":\"match\",\"match\":";
-    AppendInt(line, match);
-    line += ",\"sides\":";
-    AppendInt(line, sides);
-    line += ",\"mode\":\"";
-    line += ModeName(mode);
-    line += "\"}";
-    Emit();
-  }
-  void Emit() {
-    line += '\n';
-    trace->write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
-  // Starts a trace line {"ev":"<ev>","side":<side>
-  void Open(const char* ev, int32_t side) {
-    line = "{\"ev\":\"";
-    line += ev;
-    line += "\",\"side\":";
-    AppendInt(line, side);
-  }
-  void Field(const char* name, int64_t v) {
-    line += ",\"";
-    line += name;
-    line += "\":";
-    AppendInt(line, v);
-  }
-  void Close() {
-    line += '}';
-    Emit();
-  }
-
-  void OnTurn(int32_t side) override {
-    ++progress;
-    if (!trace) return;
-    Open("turn", side);
-    Close();
-  }
-  void OnRoll(int32_t side, int32_t a, int32_t b) override {
-    ++progress;
-    ++out->rolls;
-    if (a >= 1 && a <= 6) ++faces[static_cast<size_t>(a - 1)];
-    if (b >= 1 && b <= 6) ++faces[static_cast<size_t>(b - 1)];
-    if (!trace) return;
-    Open("roll", side);
-    line += ",\"dice\":[";
-    AppendInt(line, a);
-    line += ',';
-    AppendInt(line, b);
-    line += ']';
-    Close();
-  }
-  void OnExit(int32_t side, int32_t token) override {
-    ++progress;
-    ++out->exits;
-    if (!trace) return;
-    Open("exit", side);
-    Field("token", token);
-    Close();
-  }
-  void OnMove(int32_t side, int32_t token, int32_t value, int32_t from, int32_t to) override {
-    ++progress;
-    ++out->moves;
-    out->squares += to - from;
-    if (!trace) return;
-    Open("move", side);
-    Field("token", token);
-    Field("value", value);
-    Field("from", from);
-    Field("to", to);
-    Close();
-  }
-  void OnCapture(int32_t side, int32_t victim, int32_t token, int32_t square) override {
-    ++progress;
-    ++out->captures;
-    if (!trace) return;
-    Open("capture", side);
-    Field("victim", victim);
-    Field("token", token);
-    Field("square", square);
-    Close();
-  }
-  void OnPenalty(int32_t side, int32_t token, int32_t from) override {
-    ++progress;
-    ++out->penalties;
-    if (!trace) return;
-    Open("penalty", side);
-    Field("token", token);
-    Field("from", from);
-    Close();
-  }
-  void OnWall(int32_t, int32_t) override {
-    ++progress;
-    ++out->walls;
-  }
-  void OnFinish(int32_t side) override {
-    ++progress;
-    finished.push_back(side);
-    if (!trace) return;
-    Open("finish", side);
-    Close();
-  }
-  void OnEnd(const std::vector<int32_t>& order) override {
-    ++progress;
-    ended = true;
-    out->order = order;
-    if (!trace) return;
-    line = "{\"ev\":\"end\",\"order\":[";
-    for (size_t k = 0; k < order.size(); ++k) {
-      if (k) line += ',';
-      AppendInt(line, order[k]);
-    }
-    line += "]}";
-    Emit();
-  }
-};
-
 Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
-    : policy_(seed ^ 0x9e3779b97f4a7c15ull), check_(check), trace_(trace) {
+    : person_(seed), check_(check), trace_(trace) {
   HeadlessOptions options;
   options.seed = seed;
   options.captureLog = false;
   game_ = std::make_unique<HeadlessGame>(options);
   game_->platform->audio = std::make_unique<SilentAudio>();
-  rec_ = std::make_unique<Recorder>();
-  rec_->trace = trace_;
-  if (GamePlayManager::instance) GamePlayManager::instance->observer = rec_.get();
+  if (trace_) rec_.trace = &traceText_;
+  if (GamePlayManager::instance)
+    GamePlayManager::instance->eventSink = [this](const core::Event& e) { rec_.Consume(e); };
   // The match screen in front, as a start button leaves it.
   SceneContext& ctx = game_->Ctx();
   if (ctx.gamePlay) ctx.gamePlay->SetActive(true);
@@ -186,13 +68,18 @@ Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
 }
 
 Simulator::~Simulator() {
-  if (GamePlayManager::instance && GamePlayManager::instance->observer == rec_.get())
-    GamePlayManager::instance->observer = nullptr;
+  if (GamePlayManager::instance) GamePlayManager::instance->eventSink = nullptr;
 }
 
 bool Simulator::Fail(std::string why) {
   error_ = std::move(why);
   return false;
+}
+
+void Simulator::FlushTrace() {
+  if (!trace_ || rec_.trace != &traceText_) return;
+  trace_->write(traceText_.data(), static_cast<std::streamsize>(traceText_.size()));
+  traceText_.clear();
 }
 
 void Simulator::LayOut(int32_t sides, PlayerModeSelection mode) {
@@ -205,7 +92,7 @@ void Simulator::LayOut(int32_t sides, PlayerModeSelection mode) {
   }
   BoardSetUP::playerSize = sides;
   // Against the computer the person picks a colour; pass-and-play keeps colour 0.
-  BoardSetUP::instance->playerTokenColorValue = mode == PlayerModeSelection::cpu ? policy_.Range(0, 4) : 0;
+  BoardSetUP::instance->playerTokenColorValue = mode == PlayerModeSelection::cpu ? person_.ChooseColour() : 0;
   BoardSetUP::instance->BoardRotate();
 
   // What a person looks at, found once per match: the dice and tokens of every side, the panel.
@@ -243,8 +130,9 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
 
   const SideSeen& side = seen_[static_cast<size_t>(turn)];
   const tav::Node* target = nullptr;
+  bool token = false;
   if (panel_ && panel_->ActiveInHierarchy()) {
-    target = policy_.Range(0, 2) == 0 ? dieOne_ : dieTwo_;
+    target = person_.ChooseDie() == 0 ? dieOne_ : dieTwo_;
   } else {
     const tav::Node* offered[4];
     int n = 0;
@@ -252,19 +140,25 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
       TokenController* tc = side.tokens[t];
       if (tc->isEligibleToRoted && side.tokenTaps[t] && side.tokenTaps[t]->enabled) offered[n++] = tc->node;
     }
-    if (n > 0)
-      target = offered[policy_.Range(0, n)];
-    else if (side.diceTap && side.diceTap->enabled && side.dices->ActiveInHierarchy())
+    if (n > 0) {
+      target = offered[person_.ChooseToken(n)];
+      token = true;
+    } else if (side.diceTap && side.diceTap->enabled && side.dices->ActiveInHierarchy())
       target = side.dices;
   }
   if (!target) return true;
 
-  const uint64_t before = rec_->progress;
+  const uint64_t before = rec_.progress;
   const bool panelBefore = panel_ && panel_->ActiveSelf();
-  game_->Scene().Tap(target);
+  if (token && TokenNear(target)) {
+    game_->Scene().TapAt(VisiblePoint(game_->Scene(), target));
+    game_->Scene().CollectGarbage();
+  } else {
+    game_->Scene().Tap(target);
+  }
   acted = true;
   const bool panelAfter = panel_ && panel_->ActiveSelf();
-  if (rec_->progress != before || panelAfter != panelBefore) {
+  if (rec_.progress != before || panelAfter != panelBefore) {
     dudTaps_ = 0;
     return true;
   }
@@ -274,35 +168,57 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
   return true;
 }
 
+// Another token whose tap area takes in the chosen one's centre (a token on the next square): only
+// then is the point to tap looked for. A token's tap area is a unit square at its picture's scale;
+// token pictures sit in their token nodes, and the token nodes of every seat in one plane.
+bool Simulator::TokenNear(const tav::Node* target) const {
+  const auto at = [](const tav::Node* pic) {
+    const tav::Vector3 o = pic->Parent() ? pic->Parent()->localPosition : tav::Vector3{};
+    return tav::Vector2{o.x + pic->localPosition.x, o.y + pic->localPosition.y};
+  };
+  const tav::Vector2 c = at(target);
+  for (const SideSeen& side : seen_)
+    for (const TokenController* tc : side.tokens) {
+      if (tc->node == target || !tc->node->ActiveInHierarchy()) continue;
+      const tav::Vector2 p = at(tc->node);
+      const float half = 0.5f * std::abs(tc->node->localScale.x) + 0.01f;
+      if (std::abs(p.x - c.x) < half && std::abs(p.y - c.y) < half) return true;
+    }
+  return false;
+}
+
 bool Simulator::Check(PlayerModeSelection mode) {
-  MatchCheckInput in;
-  in.gm = GamePlayManager::instance;
-  in.finishOrder = &rec_->finished;
-  in.cpuMode = mode == PlayerModeSelection::cpu;
-  std::string problem = CheckMatch(in);
+  std::string problem = CheckMatch(MatchCheckInput{GamePlayManager::instance, mode == PlayerModeSelection::cpu});
   if (problem.empty()) return true;
   char at[64];
   std::snprintf(at, sizeof at, " (at %.2f s of game time)", game_->Loop().Now());
   return Fail("check failed: " + problem + at);
 }
 
+bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed) {
+  game_->platform->random.Seed(matchSeed);
+  person_.Seed(matchSeed);
+  return PlayMatch(sides, mode, out);
+}
+
 bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out) {
   out = MatchOutcome{};
   ++matchNo_;
   dudTaps_ = 0;
-  rec_->Begin(&out, matchNo_, sides, mode);
+  rec_.Begin(&out, matchNo_, sides, mode);
   tav::MainLoop& loop = game_->Loop();
   LayOut(sides, mode);
 
-  uint64_t lastProgress = rec_->progress;
+  uint64_t lastProgress = rec_.progress;
   double lastProgressAt = loop.Now();
   bool ok = true;
   for (;;) {
+    AssertMatchConsistent(MatchCheckInput{GamePlayManager::instance, mode == PlayerModeSelection::cpu});
     if (check_ && !Check(mode)) {
       ok = false;
       break;
     }
-    if (rec_->ended) break;
+    if (rec_.ended) break;
     bool acted = false;
     if (!PersonActs(mode, acted)) {
       ok = false;
@@ -318,8 +234,8 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
                 ")");
       break;
     }
-    if (rec_->progress != lastProgress) {
-      lastProgress = rec_->progress;
+    if (rec_.progress != lastProgress) {
+      lastProgress = rec_.progress;
       lastProgressAt = loop.Now();
     } else if (loop.Now() - lastProgressAt > kStallSeconds) {
       ok = Fail("stuck: no progress for 120 s of game time (turn " + std::to_string(GamePlayManager::TURN_INDEX) +
@@ -334,104 +250,12 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
       const PlayerController* pc = gm->Side(i);
       out.names.push_back(pc ? pc->playerName : std::string());
     }
-    ++totals_.matches;
-    totals_.rolls += out.rolls;
-    totals_.moves += out.moves;
-    totals_.exits += out.exits;
-    totals_.captures += out.captures;
-    totals_.walls += out.walls;
-    totals_.penalties += out.penalties;
-    totals_.squares += out.squares;
-    if (!out.order.empty()) ++totals_.winsBySeat[static_cast<size_t>(SeatOf(sides, out.order.front()))];
+    totals_.Add(out, sides);
   }
-  totals_.faces = rec_->faces;
+  totals_.faces = rec_.faces;
+  FlushTrace();
   Leave();
-  rec_->out = &rec_->idle;
+  rec_.Idle();
   return ok;
 }
 
-double ChiSquareFair(const std::array<int64_t, 6>& faces) {
-  int64_t n = 0;
-  for (int64_t c : faces) n += c;
-  if (n == 0) return 0;
-  const double e = static_cast<double>(n) / 6.0;
-  double x = 0;
-  for (int64_t c : faces) x += (static_cast<double>(c) - e) * (static_cast<double>(c) - e) / e;
-  return x;
-}
-
-// Upper tail of the chi-square distribution with 5 degrees of freedom, in closed form for an odd
-// number of degrees: Q = erfc(sqrt(x/2)) + sqrt(2x/pi) e^(-x/2) (1 + x/3).
-double ChiSquareTail5(double x) {
-  if (x <= 0) return 1.0;
-  const double q = std::erfc(std::sqrt(x / 2.0)) +
-                   std::sqrt(2.0 * x / std::numbers::pi) * std::exp(-x / 2.0) * (1.0 + x / 3.0);
-  return std::min(1.0, std::max(0.0, q));
-}
-
-int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
-  Simulator sim(options.seed, options.check, options.trace);
-  char buf[256];
-  for (int32_t k = 1; k <= options.matches; ++k) {
-    MatchOutcome m;
-    if (!sim.PlayMatch(options.sides, options.mode, m)) {
-      if (options.trace) options.trace->flush();
-      err << "tavolani simulate: match " << k << ": " << sim.error() << "\n";
-      return 1;
-    }
-    std::string line = "match " + std::to_string(k) + ":";
-    for (size_t j = 0; j < m.order.size(); ++j) {
-      const int32_t i = m.order[j];
-      line += j ? ", " : " ";
-      line += std::to_string(j + 1) + ". ";
-      line += i >= 0 && static_cast<size_t>(i) < m.names.size() ? m.names[static_cast<size_t>(i)] : "?";
-      line += " (" + std::to_string(i) + ")";
-    }
-    out << line << "\n";
-  }
-  if (options.trace) options.trace->flush();
-
-  const SimTotals& t = sim.totals();
-  const double n = t.matches > 0 ? static_cast<double>(t.matches) : 1.0;
-  out << "summary\n";
-  std::snprintf(buf, sizeof buf, "  matches:            %d (%d sides, %s, seed %llu)\n", t.matches, options.sides,
-                ModeName(options.mode), static_cast<unsigned long long>(options.seed));
-  out << buf;
-  std::snprintf(buf, sizeof buf, "  rolls per match:    %.2f\n", static_cast<double>(t.rolls) / n);
-  out << buf;
-  std::snprintf(buf, sizeof buf, "  moves per match:    %.2f (and %.2f nest exits, %.2f squares)\n",
-                static_cast<double>(t.moves) / n, static_cast<double>(t.exits) / n,
-                static_cast<double>(t.squares) / n);
-  out << buf;
-  std::snprintf(buf, sizeof buf, "  captures:           %lld (%.2f per match)\n", static_cast<long long>(t.captures),
-                static_cast<double>(t.captures) / n);
-  out << buf;
-  std::snprintf(buf, sizeof buf, "  walls formed:       %lld (%.2f per match)\n", static_cast<long long>(t.walls),
-                static_cast<double>(t.walls) / n);
-  out << buf;
-  std::snprintf(buf, sizeof buf, "  third-doubles penalties: %lld\n", static_cast<long long>(t.penalties));
-  out << buf;
-  out << "  wins by seat:      ";
-  for (int32_t s = 0; s < 4; ++s) {
-    if (options.sides == 2 && s % 2 == 1) continue;
-    if (options.sides == 3 && s == 3) continue;
-    std::snprintf(buf, sizeof buf, " seat %d: %lld", s, static_cast<long long>(t.winsBySeat[static_cast<size_t>(s)]));
-    out << buf;
-  }
-  out << "\n";
-  int64_t dice = 0;
-  for (int64_t c : t.faces) dice += c;
-  std::snprintf(buf, sizeof buf, "  die faces rolled:   %lld dice\n", static_cast<long long>(dice));
-  out << buf;
-  for (int f = 0; f < 6; ++f) {
-    const int64_t c = t.faces[static_cast<size_t>(f)];
-    std::snprintf(buf, sizeof buf, "    %d: %lld (%.3f%%)\n", f + 1, static_cast<long long>(c),
-                  dice ? 100.0 * static_cast<double>(c) / static_cast<double>(dice) : 0.0);
-    out << buf;
-  }
-  const double x = ChiSquareFair(t.faces);
-  std::snprintf(buf, sizeof buf, "  chi-square against a fair die: %.3f (5 degrees of freedom, p = %.4f)\n", x,
-                ChiSquareTail5(x));
-  out << buf;
-  return 0;
-}

@@ -1,7 +1,8 @@
-// Whole matches played headless on the virtual clock: one app reused for every match, the loop run
-// from one due event to the next, and a person's part played by tapping through the scene with a
-// seeded random policy of its own. Gathers what the rules engine reports, optionally writes it as a
-// trace (one JSON object per line) and checks the match after every step.
+// Whole matches played headless, by either of two engines that tell the same story for the same
+// seed: the core engine plays on the rules core alone; the scene engine plays the whole app on the
+// virtual clock, one app reused for every match, the loop run from one due event to the next, and a
+// person's part played by tapping through the scene. One simulated person decides for both, one
+// recorder gathers what happens, and --check looks at the match after every step.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,9 +12,14 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "app/sim/EventRecorder.h"
+#include "app/sim/SimPerson.h"
+#include "core/Events.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "shell/PlayerModeSelection.h"
+
+enum class SimEngine { core, scene };
 
 struct SimOptions {
   int32_t matches = 1;
@@ -22,13 +28,8 @@ struct SimOptions {
   uint64_t seed = 1;
   bool check = false;
   std::ostream* trace = nullptr;  // null: no trace, and nothing is formatted for it
-};
-
-struct MatchOutcome {
-  std::vector<int32_t> order;     // turn-order indices, first finisher first, last the side left
-  std::vector<std::string> names; // the sides' names, by turn-order index
-  int64_t rolls = 0, moves = 0, exits = 0, captures = 0, walls = 0, penalties = 0, squares = 0;
-  int64_t events = 0, taps = 0;  // loop events run and taps made
+  SimEngine engine = SimEngine::core;
+  int32_t jobs = 1;  // threads for the core engine; the scene engine plays on one
 };
 
 struct SimTotals {
@@ -36,14 +37,24 @@ struct SimTotals {
   int64_t rolls = 0, moves = 0, exits = 0, captures = 0, walls = 0, penalties = 0, squares = 0;
   std::array<int64_t, 4> winsBySeat{};
   std::array<int64_t, 6> faces{};  // how often each die face 1..6 was rolled
+  void Add(const MatchOutcome& m, int32_t sides);
+  void Merge(const SimTotals& o);
 };
 
 // Pearson's statistic of the faces against a fair die, and its upper tail with 5 degrees of freedom.
 double ChiSquareFair(const std::array<int64_t, 6>& faces);
 double ChiSquareTail5(double x);
 
+// The sides' names as the selection screens give them for this many sides and this mode.
+std::vector<std::string> SideNames(int32_t sides, PlayerModeSelection mode);
+
+// The seed of match k (1-based) of a run: match 1 plays on the run's seed itself, every other match on
+// one of its own, so that matches can be played in any order, on any thread, with the same result.
+uint64_t MatchSeed(uint64_t runSeed, int64_t match);
+
 class TokenController;
 
+// The scene engine.
 class Simulator {
  public:
   explicit Simulator(uint64_t seed, bool check = false, std::ostream* trace = nullptr);
@@ -52,19 +63,25 @@ class Simulator {
   Simulator& operator=(const Simulator&) = delete;
 
   // Plays one whole match and leaves the app ready for the next. False on a stuck match or a failed
-  // check, with the reason in error().
+  // check, with the reason in error(). Given a seed for the match, the dice and the person draw
+  // from it; else they go on from the previous match.
   bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out);
+  bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed);
   const std::string& error() const { return error_; }
   const SimTotals& totals() const { return totals_; }
   HeadlessGame& game() { return *game_; }
+  EventRecorder& recorder() { return rec_; }
+  // The trace of the matches so far, when tracing into a string (see RunSimulation).
+  void TraceInto(std::string* text) { rec_.trace = text; }
 
  private:
-  struct Recorder;
   void LayOut(int32_t sides, PlayerModeSelection mode);
   bool PersonActs(PlayerModeSelection mode, bool& acted);
+  bool TokenNear(const tav::Node* target) const;
   bool Check(PlayerModeSelection mode);
   void Leave();
   bool Fail(std::string why);
+  void FlushTrace();
 
   // What a person looks at, found when a match is laid out (the nodes live for the match).
   struct SideSeen {
@@ -79,12 +96,42 @@ class Simulator {
   const tav::Node* panel_ = nullptr;
   const tav::Node* dieOne_ = nullptr;
   const tav::Node* dieTwo_ = nullptr;
-  std::unique_ptr<Recorder> rec_;
-  tav::Random policy_;
+  EventRecorder rec_;
+  SimPerson person_;
   bool check_ = false;
   std::ostream* trace_ = nullptr;
+  std::string traceText_;
   int32_t matchNo_ = 0;
   int dudTaps_ = 0;  // taps in a row that changed nothing
+  SimTotals totals_;
+  std::string error_;
+};
+
+// The core engine: the same matches on the rules core alone (PlayMatch as above).
+class CoreSimulator {
+ public:
+  explicit CoreSimulator(uint64_t seed, bool check = false);
+  bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out);
+  bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed);
+  const std::string& error() const { return error_; }
+  const SimTotals& totals() const { return totals_; }
+  EventRecorder& recorder() { return rec_; }
+  void TraceInto(std::string* text) { rec_.trace = text; }
+  void SetMatchNumber(int32_t n) { matchNo_ = n - 1; }
+  // The rules' log lines of the matches, as the scene writes them (null: none are made).
+  void KeepLogLines(std::vector<std::string>* into) {
+    logLines_ = into;
+    events_.logs = into != nullptr;
+  }
+
+ private:
+  tav::Random dice_;
+  SimPerson person_;
+  EventRecorder rec_;
+  core::Events events_;
+  std::vector<std::string>* logLines_ = nullptr;
+  bool check_ = false;
+  int32_t matchNo_ = 0;
   SimTotals totals_;
   std::string error_;
 };

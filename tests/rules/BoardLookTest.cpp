@@ -58,7 +58,7 @@ TEST(DiceLook, TheDiceOfTheSideToRollAreLargeAndATapOnEitherDieRolls) {
       // A tap on the second die, as a person aims at it.
       m.game.platform->random.Force({3, 4});
       m.game.Scene().TapAt(scene.ScreenCentre(m.gm->Dice(side)->dices[1]->node));
-      EXPECT_EQ(m.rec.rolls, 1) << "side " << side;
+      EXPECT_EQ(m.out.rolls, 1) << "side " << side;
     }
   }
 }

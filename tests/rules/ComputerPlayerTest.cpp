@@ -23,7 +23,7 @@ void ToComputerTurn(Match& m) {
   EXPECT_FALSE(m.DiceTappable(1));
   EXPECT_FALSE(m.game.Tap(m.Dices(1)));
   m.game.log.Clear();
-  m.rec.events.clear();
+  m.trace.clear();
 }
 
 // The computer's roll with forced dice, up to the moment its choice is made and its move begins.
@@ -32,12 +32,6 @@ void ComputerRolls(Match& m, int a, int b) {
   m.game.Advance(1.0 + 1.2 + 0.001);
 }
 
-std::vector<std::string> Moves(const Recorder& rec) {
-  std::vector<std::string> out;
-  for (const std::string& e : rec.events)
-    if (e.rfind("move ", 0) == 0) out.push_back(e);
-  return out;
-}
 
 // Seat 2 (the computer in a two-side match) starts on square 34: local l is square (34 + l) mod 68.
 // Seat 0 (the person) starts on square 0: local l is square l on the circuit.
@@ -188,11 +182,11 @@ TEST(ComputerChoice, AListPositionIsNotATokenId) {
   m.PlaceSide(0, {55, -1, -1, -1});
   ComputerRolls(m, 1, 3);
   EXPECT_TRUE(m.game.log.Contains("Token Kill = >1"));
-  ASSERT_FALSE(Moves(m.rec).empty());
-  EXPECT_EQ(Moves(m.rec).front(), "move 1 3 1 20-21") << "entry 1 is token 3";
+  ASSERT_FALSE(m.TraceLines("move").empty());
+  EXPECT_EQ(m.TraceLines("move").front(), R"({"ev":"move","side":1,"token":3,"value":1,"from":20,"to":21})") << "entry 1 is token 3";
   EXPECT_EQ(m.gm->diceStoreInList, (std::vector<int32_t>{3}));
   m.game.Advance(0.3);
-  EXPECT_TRUE(m.rec.Has("capture 1 0 0 55"));
+  EXPECT_TRUE(m.Traced(R"({"ev":"capture","side":1,"victim":0,"token":0,"square":55})"));
 }
 
 TEST(ComputerChoice, TheChoiceIsMadeAgainForTheSecondValue) {
@@ -206,7 +200,7 @@ TEST(ComputerChoice, TheChoiceIsMadeAgainForTheSecondValue) {
   m.game.log.Clear();
   m.game.Advance(2 * 0.15 + 0.15);
   EXPECT_TRUE(m.game.log.Contains("Advance Token=> 1")) << "asked again, with the 4";
-  EXPECT_EQ(Moves(m.rec), (std::vector<std::string>{"move 1 1 2 30-32", "move 1 1 4 32-36"}));
+  EXPECT_EQ(m.TraceLines("move"), (std::vector<std::string>{R"({"ev":"move","side":1,"token":1,"value":2,"from":30,"to":32})", R"({"ev":"move","side":1,"token":1,"value":4,"from":32,"to":36})"}));
   EXPECT_TRUE(m.gm->diceStoreInList.empty());
 }
 
@@ -219,8 +213,8 @@ TEST(ComputerChoice, APriorityBeatsTheMostAdvancedToken) {
   EXPECT_TRUE(m.game.log.Contains("Wall"));
   EXPECT_TRUE(m.game.log.Contains("Token Wall = >0"));
   EXPECT_FALSE(m.game.log.AnyStartsWith("Advance Token=> "));
-  ASSERT_FALSE(Moves(m.rec).empty());
-  EXPECT_EQ(Moves(m.rec).front(), "move 1 0 4 10-14");
+  ASSERT_FALSE(m.TraceLines("move").empty());
+  EXPECT_EQ(m.TraceLines("move").front(), R"({"ev":"move","side":1,"token":0,"value":4,"from":10,"to":14})");
 }
 
 // Records which side was to move whenever the computer's rule A spoke.

@@ -17,7 +17,7 @@ TEST(TurnCues, ArrowAndDiceFollowTheTurn) {
   EXPECT_FALSE(m.Roll(4, 4)) << "a second tap does not roll again";
   m.game.platform->random.ClearForced();
   m.Settle();
-  EXPECT_EQ(m.rec.rolls, 1);
+  EXPECT_EQ(m.out.rolls, 1);
   EXPECT_FALSE(m.Dices(0)->ActiveSelf()) << "the turn has ended";
   EXPECT_TRUE(m.DiceTappable(1));
   EXPECT_TRUE(m.Profile(1)->FindChild("Arrow_Turn_Indicator")->ActiveSelf());
@@ -158,7 +158,7 @@ TEST(TurnCues, InAComputerMatchThePersonChoosesAndTheComputerDoesNotWait) {
   m.game.Advance(1.2);
   EXPECT_EQ(m.OfferedTokens(0), (std::vector<int>{0, 1})) << "side 0 is a person even in a cpu match";
   m.game.Advance(30);
-  EXPECT_EQ(m.rec.rolls, 1);
+  EXPECT_EQ(m.out.rolls, 1);
   ASSERT_TRUE(m.TapToken(0, 0));
   ASSERT_TRUE(m.TapDieButton(0));
   m.game.Advance(0.3);
@@ -166,7 +166,7 @@ TEST(TurnCues, InAComputerMatchThePersonChoosesAndTheComputerDoesNotWait) {
   ASSERT_TRUE(m.TapToken(0, 1));
   m.game.platform->random.Force({1, 3});  // the computer's roll
   m.game.Advance(30);
-  EXPECT_EQ(m.rec.rolls, 2);
+  EXPECT_EQ(m.out.rolls, 2);
   EXPECT_TRUE(m.OfferedTokens(1).empty());
   EXPECT_NE(m.Local(1, 0) + m.Local(1, 1), 10 + 30) << "the computer moved on its own";
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);

@@ -1,6 +1,7 @@
 // A headless match for the rules tests: lays out a match through the setup controller as the start
 // buttons do, places tokens at chosen local path indices, rolls forced dice by tapping the side's
-// dice, records what the engine reports, and checks the whole match state.
+// dice, records what the engine reports with the simulator's recorder (its counts and its trace), and
+// checks the whole match state with the simulator's check.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "app/sim/EventRecorder.h"
+#include "app/sim/MatchCheck.h"
+#include "app/sim/SimPerson.h"
 #include "board/GlobalPositions.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
@@ -18,44 +22,15 @@
 #include "setup/BoardSetUP.h"
 #include "shell/UiManager.h"
 
-// What the engine reports, one line per event.
-struct Recorder : GamePlayManager::Observer {
-  std::vector<std::string> events;
-  std::vector<int32_t> endOrder;
-  int rolls = 0, turns = 0;
-  void OnTurn(int32_t s) override { ++turns; events.push_back("turn " + std::to_string(s)); }
-  void OnRoll(int32_t s, int32_t a, int32_t b) override {
-    ++rolls;
-    events.push_back("roll " + std::to_string(s) + " " + std::to_string(a) + "," + std::to_string(b));
-  }
-  void OnExit(int32_t s, int32_t t) override { events.push_back("exit " + std::to_string(s) + " " + std::to_string(t)); }
-  void OnMove(int32_t s, int32_t t, int32_t v, int32_t f, int32_t e) override {
-    events.push_back("move " + std::to_string(s) + " " + std::to_string(t) + " " + std::to_string(v) + " " +
-                     std::to_string(f) + "-" + std::to_string(e));
-  }
-  void OnCapture(int32_t s, int32_t v, int32_t t, int32_t g) override {
-    events.push_back("capture " + std::to_string(s) + " " + std::to_string(v) + " " + std::to_string(t) + " " +
-                     std::to_string(g));
-  }
-  void OnPenalty(int32_t s, int32_t t, int32_t f) override {
-    events.push_back("penalty " + std::to_string(s) + " " + std::to_string(t) + " " + std::to_string(f));
-  }
-  void OnWall(int32_t s, int32_t g) override { events.push_back("wall " + std::to_string(s) + " " + std::to_string(g)); }
-  void OnFinish(int32_t s) override { events.push_back("finish " + std::to_string(s)); }
-  void OnEnd(const std::vector<int32_t>& order) override {
-    endOrder = order;
-    events.push_back("end");
-  }
-  bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
-};
-
 class Match {
  public:
   // screen: the device's pixels, which give the scene's screen its shape (portrait by default).
-  explicit Match(uint64_t seed = 1, tav::ScreenSize screen = {}) : game(Options(seed, screen)) {
+  explicit Match(uint64_t seed = 1, tav::ScreenSize screen = {}) : game(Options(seed, screen)), person(seed) {
     gm = GamePlayManager::instance;
     setup = BoardSetUP::instance;
-    gm->observer = &rec;
+    rec.trace = &trace;
+    rec.Begin(&out, 1, 0, PlayerModeSelection::local);
+    gm->eventSink = [this](const core::Event& e) { rec.Consume(e); };
     // Four name inputs with placeholders, as the pass-and-play screen's rows provide them, unless
     // the scene already has them.
     inputs_ = game.Scene().Root()->AddChild("Test_Name_Inputs");
@@ -67,10 +42,15 @@ class Match {
       setup->playerNameListInPutFilds.push_back(input);
     }
   }
-  ~Match() { if (gm) gm->observer = nullptr; }
+  ~Match() {
+    if (gm) gm->eventSink = nullptr;
+  }
 
   // Lays out a match as the selection screens' start buttons do.
   void Start(int sides, PlayerModeSelection mode = PlayerModeSelection::local, int colour = 0) {
+    out = MatchOutcome{};
+    trace.clear();
+    rec.Begin(&out, 1, sides, mode);
     UiManager::instance->myMode = mode;
     BoardSetUP::playerSize = sides;
     setup->playerTokenColorValue = colour;
@@ -124,7 +104,10 @@ class Match {
   }
   // Runs every due event until the match waits for a person (pass-and-play only).
   void Settle(int maxEvents = 100000) {
-    while (maxEvents-- > 0 && game.Loop().RunNextEvent()) CheckIndices();
+    while (maxEvents-- > 0 && game.Loop().RunNextEvent()) {
+      CheckIndices();
+      if (testing::Test::HasFatalFailure()) return;
+    }
   }
   bool TapToken(int i, int t) { return game.Tap(Tok(i, t)->node); }
   bool TapDieButton(int which) {
@@ -137,49 +120,37 @@ class Match {
     return out;
   }
 
-  // Every token's two indices agree with its side's path; the pending list holds only real values.
-  void CheckIndices() const {
-    for (int i = 0; i < static_cast<int>(gm->playPlayerOnBoard.size()); ++i)
-      for (int t = 0; t < 4; ++t) {
-        const TokenController* tc = Tok(i, t);
-        ASSERT_GE(tc->tokenLocalIndex, -1);
-        ASSERT_LE(tc->tokenLocalIndex, 71);
-        if (tc->tokenLocalIndex == -1)
-          ASSERT_EQ(tc->tokenGlobalIndex, -1) << "side " << i << " token " << t;
-        else
-          ASSERT_EQ(tc->tokenGlobalIndex, Side(i)->myGlobalPath[static_cast<size_t>(tc->tokenLocalIndex)])
-              << "side " << i << " token " << t;
-        ASSERT_EQ(tc->myPlayerId, i);
-      }
-    for (int v : gm->diceStoreInList) ASSERT_TRUE((v >= 1 && v <= 6) || v == 10 || v == 20) << v;
+  // The recorder's trace holds this line (one JSON object, as simulate --trace writes it).
+  bool Traced(const std::string& line) const { return trace.find(line + "\n") != std::string::npos; }
+  // The trace's lines of one kind ("move", "capture", ...), in order.
+  std::vector<std::string> TraceLines(const std::string& ev) const {
+    std::vector<std::string> lines;
+    const std::string head = "{\"ev\":\"" + ev + "\"";
+    for (size_t at = 0; at < trace.size();) {
+      const size_t end = trace.find('\n', at);
+      const std::string line = trace.substr(at, end - at);
+      if (line.rfind(head, 0) == 0) lines.push_back(line);
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return lines;
   }
 
-  // The board between moves: walls exactly where two tokens of one side share a circuit square, no
-  // third token on a circuit square, tokens of two sides together only on safe squares.
-  void CheckBoard() const {
-    CheckIndices();
-    const int n = static_cast<int>(gm->playPlayerOnBoard.size());
-    for (int g = 0; g < 68; ++g) {
-      int sidesHere = 0, wallsHere = 0;
-      for (int i = 0; i < n; ++i) {
-        int c = 0;
-        for (int t = 0; t < 4; ++t) c += Tok(i, t)->tokenGlobalIndex == g ? 1 : 0;
-        ASSERT_LE(c, 2) << "square " << g;
-        sidesHere += c > 0 ? 1 : 0;
-        wallsHere += c == 2 ? 1 : 0;
-      }
-      const auto entries = std::count(gm->wallPositionList.begin(), gm->wallPositionList.end(), g);
-      ASSERT_EQ(entries, wallsHere) << "square " << g;
-      if (sidesHere > 1) {
-        ASSERT_TRUE(GlobalPositions::IsSafe(g)) << "square " << g;
-      }
-    }
+  // The whole match state is consistent (the simulator's check); in the sanitizer build it is also
+  // asserted after every event Settle runs.
+  std::string Check() const {
+    return CheckMatch(MatchCheckInput{gm, UiManager::instance->myMode == PlayerModeSelection::cpu});
   }
+  void CheckIndices() const { ASSERT_EQ(Check(), ""); }
+  void CheckBoard() const { ASSERT_EQ(Check(), ""); }
 
   HeadlessGame game;
   GamePlayManager* gm = nullptr;
   BoardSetUP* setup = nullptr;
-  Recorder rec;
+  EventRecorder rec;     // the simulator's recorder
+  MatchOutcome out;      // its counts for this match (rolls, moves, walls, the finishing order)
+  std::string trace;     // its trace of this match
+  SimPerson person;      // the simulator's person, for choices made at random
 
  private:
   static HeadlessOptions Options(uint64_t seed, tav::ScreenSize screen) {

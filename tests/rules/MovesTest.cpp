@@ -49,7 +49,7 @@ TEST(NestExit, DoubleFivesFormAWallOnTheStartSquareWhichKeepsTheNestShut) {
   EXPECT_EQ(m.Local(0, 1), 0);
   EXPECT_EQ(m.gm->wallPositionList, (std::vector<int32_t>{0}));
   EXPECT_TRUE(m.gm->tilesWallHighLighter->Child(0)->ActiveSelf());
-  EXPECT_TRUE(m.rec.Has("wall 0 0"));
+  EXPECT_EQ(m.out.walls, 1);
   // Square 0 is a row square: the pair sits below and above its centre, at 0.3.
   EXPECT_FLOAT_EQ(PictureOffset(m, 0, 0).y, -0.13f);
   EXPECT_FLOAT_EQ(PictureOffset(m, 0, 1).y, 0.13f);
@@ -63,7 +63,7 @@ TEST(NestExit, DoubleFivesFormAWallOnTheStartSquareWhichKeepsTheNestShut) {
   EXPECT_TRUE(m.game.log.Contains("isAllSameSquare"));
   EXPECT_EQ(m.Local(0, 2), -1);
   EXPECT_EQ(m.Local(0, 3), -1);
-  EXPECT_TRUE(m.rec.Has("move 0 0 5 0-5"));
+  EXPECT_TRUE(m.Traced(R"({"ev":"move","side":0,"token":0,"value":5,"from":0,"to":5})"));
   EXPECT_TRUE(m.gm->wallPositionList.empty());
   EXPECT_FALSE(m.gm->tilesWallHighLighter->Child(0)->ActiveSelf());
   m.CheckBoard();
@@ -118,7 +118,7 @@ TEST(Walls, AWallStopsEverySideFromPassingOrLanding) {
     m.PlaceSide(1, {44, 44, -1, -1});
     ASSERT_TRUE(m.Roll(1, 3));
     m.Settle();
-    EXPECT_TRUE(m.rec.Has("move 0 0 1 8-9"));
+    EXPECT_TRUE(m.Traced(R"({"ev":"move","side":0,"token":0,"value":1,"from":8,"to":9})"));
     EXPECT_EQ(m.Local(0, 0), 9) << "the 3 would pass the wall, then land on it";
     EXPECT_TRUE(m.game.log.Contains("DICE LIST COUNT => 1"));
     EXPECT_EQ(GamePlayManager::TURN_INDEX, 1);
@@ -178,7 +178,7 @@ TEST(Walls, AHomeLanePairBlocksNothingAndTakesNoThird) {
   ASSERT_TRUE(m.Roll(1, 1));
   m.game.Advance(1.2);
   EXPECT_TRUE(m.game.log.Contains("IsSamePostionTwoToken"));
-  EXPECT_TRUE(m.rec.Has("move 0 0 1 68-69"));
+  EXPECT_TRUE(m.Traced(R"({"ev":"move","side":0,"token":0,"value":1,"from":68,"to":69})"));
   EXPECT_EQ(m.Local(0, 2), 67);
   EXPECT_TRUE(m.gm->NotWallToken.empty()) << "the pair dissolved when token 0 left it";
 }
@@ -224,7 +224,7 @@ TEST(Moves, CaptureEarnsTwentyAndAnUnusableTwentyIsDroppedBeforeTheDice) {
   EXPECT_EQ(m.gm->diceStoreInList, (std::vector<int32_t>{1}));
   EXPECT_FLOAT_EQ(m.gm->Dice(0)->dices[0]->Opacity(), 0.5f);
   m.game.Advance(0.3);
-  EXPECT_TRUE(m.rec.Has("capture 0 1 0 60"));
+  EXPECT_TRUE(m.Traced(R"({"ev":"capture","side":0,"victim":1,"token":0,"square":60})"));
   EXPECT_TRUE(m.game.log.Contains("KILL TOKEN"));
   EXPECT_EQ(m.Local(1, 0), -1);
   EXPECT_EQ(m.gm->diceStoreInList, (std::vector<int32_t>{20, 1}));
@@ -282,7 +282,7 @@ TEST(Moves, TheFirstThreeTokensHomeEarnTenTheFourthEndsThePlay) {
     ASSERT_TRUE(m.Roll(2, 3));
     m.game.Advance(1.2 + 0.3);
     EXPECT_TRUE(m.game.log.Contains("Player 0 is WIN"));
-    EXPECT_TRUE(m.rec.Has("finish 0"));
+    EXPECT_TRUE(m.Traced(R"({"ev":"finish","side":0})"));
     EXPECT_EQ(GamePlayManager::TURN_INDEX, 1) << "the side's play ends at once, the 3 unplayed";
     EXPECT_TRUE(m.gm->diceStoreInList.empty());
   }
@@ -296,8 +296,8 @@ TEST(Moves, AnOpponentOnASafeSquareBarsLandingButNotPassing) {
   ASSERT_TRUE(m.Roll(2, 1));
   m.Settle();
   EXPECT_TRUE(m.game.log.Contains("2 global_pos => 7 , token_GlobalPosition => 7"));
-  EXPECT_TRUE(m.rec.Has("move 0 0 1 5-6"));
-  EXPECT_TRUE(m.rec.Has("move 0 0 2 6-8")) << "passing over the safe square is allowed";
+  EXPECT_TRUE(m.Traced(R"({"ev":"move","side":0,"token":0,"value":1,"from":5,"to":6})"));
+  EXPECT_TRUE(m.Traced(R"({"ev":"move","side":0,"token":0,"value":2,"from":6,"to":8})")) << "passing over the safe square is allowed";
   EXPECT_EQ(m.Local(1, 0), 41);
 }
 

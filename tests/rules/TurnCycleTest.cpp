@@ -13,8 +13,8 @@ TEST(TurnCycle, TwoUnusableBonusesAreDroppedAndTheDoublesRollAgain) {
   ASSERT_TRUE(m.Roll(5, 5));
   m.Settle();
 
-  EXPECT_TRUE(m.rec.Has("capture 0 1 0 60"));  // the forced wall break 55 -> 60
-  EXPECT_TRUE(m.rec.Has("capture 0 1 1 0"));   // the forced nest exit onto square 0
+  EXPECT_TRUE(m.Traced(R"({"ev":"capture","side":0,"victim":1,"token":0,"square":60})"));  // the forced wall break 55 -> 60
+  EXPECT_TRUE(m.Traced(R"({"ev":"capture","side":0,"victim":1,"token":1,"square":0})"));   // the forced nest exit onto square 0
   EXPECT_TRUE(m.game.log.Contains("DICE LIST COUNT => 0"));
   EXPECT_TRUE(m.gm->diceStoreInList.empty());
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);
@@ -28,7 +28,7 @@ TEST(TurnCycle, TwoUnusableBonusesAreDroppedAndTheDoublesRollAgain) {
   // And the match goes on.
   ASSERT_TRUE(m.Roll(1, 2));
   m.Settle();
-  EXPECT_EQ(m.rec.rolls, 2);
+  EXPECT_EQ(m.out.rolls, 2);
 }
 
 TEST(TurnCycle, ThirdDoublesSendTheMostAdvancedUnfinishedTokenHome) {
@@ -50,9 +50,9 @@ TEST(TurnCycle, ThirdDoublesSendTheMostAdvancedUnfinishedTokenHome) {
     ASSERT_TRUE(m.Roll(3, 3));
     m.game.Advance(1.2);
     EXPECT_EQ(GamePlayManager::TURN_INDEX, 1) << "the next side is up";
-    for (const std::string& e : m.rec.events) EXPECT_NE(e.rfind("move", 0), 0u) << "the third roll is not played";
-    EXPECT_TRUE(m.rec.Has("penalty 0 " + std::to_string(c.punished) + " " +
-                          std::to_string(c.locals[static_cast<size_t>(c.punished)])));
+    EXPECT_TRUE(m.TraceLines("move").empty()) << "the third roll is not played";
+    EXPECT_TRUE(m.Traced(R"({"ev":"penalty","side":0,"token":)" + std::to_string(c.punished) + R"(,"from":)" +
+                         std::to_string(c.locals[static_cast<size_t>(c.punished)]) + "}"));
     EXPECT_EQ(m.Local(0, c.punished), -1);
     for (int t = 0; t < 4; ++t)
       if (t != c.punished) {
@@ -86,7 +86,7 @@ TEST(TurnCycle, TwoSideMatchEndsWhenTheFirstSideFinishes) {
   m.game.Advance(0.02);
   EXPECT_TRUE(m.game.log.Contains("GAME _ OUVER"));
   EXPECT_EQ(m.gm->winnerPlayerIndex, (std::vector<int32_t>{0}));
-  EXPECT_EQ(m.rec.endOrder, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(m.out.order, (std::vector<int32_t>{0, 1}));
   EXPECT_TRUE(UiManager::instance->winnerPanel->ActiveSelf()) << "the winner board has the finishing order";
   EXPECT_TRUE(m.Profile(0)->FindChild("Win_Image")->ActiveSelf());
   EXPECT_FALSE(m.DiceTappable(0));
@@ -133,12 +133,12 @@ TEST(TurnCycle, TheComputerRollsOneSecondAfterItsTurnBeginsAndThePersonWaits) {
   EXPECT_FALSE(m.Profile(1)->FindChild("Arrow_Turn_Indicator")->ActiveSelf());
   EXPECT_FALSE(m.game.Tap(m.Dices(1)));
   m.game.Advance(0.99);
-  EXPECT_EQ(m.rec.rolls, 1);
+  EXPECT_EQ(m.out.rolls, 1);
   m.game.Advance(0.02);
-  EXPECT_EQ(m.rec.rolls, 2);
+  EXPECT_EQ(m.out.rolls, 2);
   m.game.Advance(60);
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);
-  EXPECT_EQ(m.rec.rolls, 2) << "the person's side waits for a tap";
+  EXPECT_EQ(m.out.rolls, 2) << "the person's side waits for a tap";
   EXPECT_EQ(m.game.Device().vibrations, vibrationsAtStart + 1) << "only the person's turns vibrate";
   EXPECT_TRUE(m.DiceTappable(0));
   EXPECT_TRUE(m.Profile(0)->FindChild("Arrow_Turn_Indicator")->ActiveSelf());
@@ -190,7 +190,7 @@ TEST(TurnCycle, LeavingCancelsAPendingComputerRoll) {
   ASSERT_EQ(GamePlayManager::TURN_INDEX, 1);
   m.gm->GameReset();
   m.game.Advance(5);
-  EXPECT_EQ(m.rec.rolls, 1);
+  EXPECT_EQ(m.out.rolls, 1);
 }
 
 TEST(TurnCycle, TheTestEntryRollsPresetValuesAndPassAndPlayVibratesEveryTurn) {
@@ -204,7 +204,7 @@ TEST(TurnCycle, TheTestEntryRollsPresetValuesAndPassAndPlayVibratesEveryTurn) {
   EXPECT_TRUE(m.gm->diceStoreInList.empty());
   m.gm->GameStart();
   EXPECT_FALSE(m.DiceTappable(0));
-  EXPECT_TRUE(m.rec.Has("roll 0 4,4"));
+  EXPECT_TRUE(m.Traced(R"({"ev":"roll","side":0,"dice":[4,4]})"));
   m.Settle();
   EXPECT_TRUE(m.game.log.Contains("TURN AGAIN"));
   EXPECT_EQ(GamePlayManager::TURN_INDEX, 0);

@@ -1,26 +1,24 @@
 // Whole seeded matches for two, three and four sides in both modes, played to their end as people
-// would (tapping dice, offered tokens and die buttons, now and then closing the panel), with every
-// token's indices checked against its side's path after every event and the board between moves.
-#include <random>
-
+// would (tapping dice, offered tokens and die buttons, now and then closing the panel), the choices
+// drawn by the simulator's person, with the whole match checked after every event.
 #include "MatchFixture.h"
 
 namespace {
 
 struct Outcome {
-  int rolls = 0;
+  int64_t rolls = 0;
   std::vector<int32_t> order;
 };
 
 Outcome PlayWholeMatch(int sides, PlayerModeSelection mode, uint64_t seed) {
   Match m(seed);
   m.Start(sides, mode);
-  std::mt19937 person(static_cast<uint32_t>(seed * 7919u + static_cast<uint64_t>(sides)));
   const bool cpu = mode == PlayerModeSelection::cpu;
-  int lastRolls = -1;
-  for (int step = 0; step < 400000 && m.rec.endOrder.empty(); ++step) {
-    if (m.rec.rolls != lastRolls) {  // a roll has just begun: nothing is moving
-      lastRolls = m.rec.rolls;
+  int64_t lastRolls = -1;
+  int panels = 0;  // die-choice panels met; every fifth is closed once before a die is picked
+  for (int step = 0; step < 400000 && m.out.order.empty(); ++step) {
+    if (m.out.rolls != lastRolls) {  // a roll has just begun: nothing is moving
+      lastRolls = m.out.rolls;
       m.CheckBoard();
       if (testing::Test::HasFatalFailure()) return {};
     }
@@ -31,17 +29,16 @@ Outcome PlayWholeMatch(int sides, PlayerModeSelection mode, uint64_t seed) {
     const int side = GamePlayManager::TURN_INDEX;
     const bool personSide = !cpu || side == 0;
     if (personSide && m.gm->choiceDiceInMove->ActiveSelf()) {
-      const int pick = static_cast<int>(person() % 5);
-      if (pick == 4) {
+      if (++panels % 5 == 0) {
         EXPECT_TRUE(m.game.Tap(m.gm->choiceDiceInMove->Find("Canvas/Button")));
       } else {
-        EXPECT_TRUE(m.TapDieButton(pick % 2));
+        EXPECT_TRUE(m.TapDieButton(m.person.ChooseDie()));
       }
       continue;
     }
     const std::vector<int> offered = m.OfferedTokens(side);
     if (personSide && !offered.empty()) {
-      const int t = offered[person() % offered.size()];
+      const int t = offered[static_cast<size_t>(m.person.ChooseToken(static_cast<int>(offered.size())))];
       // Two paired tokens overlap on screen: the tap may go to the partner, which is offered too.
       m.TapToken(side, t);
       continue;
@@ -57,10 +54,10 @@ Outcome PlayWholeMatch(int sides, PlayerModeSelection mode, uint64_t seed) {
     m.CheckIndices();
     if (testing::Test::HasFatalFailure()) return {};
   }
-  EXPECT_FALSE(m.rec.endOrder.empty()) << "the match did not end";
+  EXPECT_FALSE(m.out.order.empty()) << "the match did not end";
 
   // The finishing order: every side once, the finishers first with all four tokens home.
-  Outcome out{m.rec.rolls, m.rec.endOrder};
+  Outcome out{m.out.rolls, m.out.order};
   std::vector<int32_t> sorted = out.order;
   std::sort(sorted.begin(), sorted.end());
   std::vector<int32_t> all(static_cast<size_t>(sides));

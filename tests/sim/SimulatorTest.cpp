@@ -30,9 +30,12 @@ struct SimRun {
   int status = 0;
 };
 
-SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true) {
+SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true,
+                SimEngine engine = SimEngine::core, int jobs = 1) {
   std::ostringstream out, err, trace;
   SimOptions o;
+  o.engine = engine;
+  o.jobs = jobs;
   o.matches = matches;
   o.sides = sides;
   o.mode = mode;
@@ -49,15 +52,91 @@ SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed,
 
 // Every rule of the game shows in these traces: moves, captures, walls, bonuses, penalties and the
 // finishing order. A change of this value must be explained where it is changed.
+//
+// Changed from 0xd62b485fcebb49f6: the simulated person's tap on an offered token went to the centre
+// of the token node, and when a token on the next square was drawn over that point the tap moved
+// that token instead of the one chosen (or nothing, and the person drew again). The scene engine
+// now taps a point of the chosen token that lies on top; matches without such a tap are unchanged.
+//
+// Changed from 0x0e201fcd7a0560b2: every match of a run is seeded from the run's seed and its number
+// (the dice and the person both), so that matches can be played on several threads with the same
+// output. The first match of a run keeps the run's seed and its trace; the later ones change.
 TEST(RegressionAnchor, SeededMatchesOfEverySizeAndModeKeepTheirDigest) {
   std::string all;
   for (int sides : {2, 3, 4})
     for (PlayerModeSelection mode : {PlayerModeSelection::cpu, PlayerModeSelection::local}) {
-      const SimRun r = Simulate(3, sides, mode, 20261223 + static_cast<uint64_t>(sides));
+      const uint64_t seed = 20261223 + static_cast<uint64_t>(sides);
+      const SimRun r = Simulate(3, sides, mode, seed);
       ASSERT_EQ(r.status, 0) << r.err;
+      const SimRun scene = Simulate(3, sides, mode, seed, true, SimEngine::scene);
+      ASSERT_EQ(scene.status, 0) << scene.err;
+      EXPECT_EQ(scene.trace, r.trace) << sides << " sides, " << ModeName(mode);
       all += r.trace;
     }
-  EXPECT_EQ(Fnv1a(all), 0xd62b485fcebb49f6ull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+  EXPECT_EQ(Fnv1a(all), 0xf81b394be5c7921eull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
+}
+
+// The rules write the same log lines in the same order on both engines.
+struct LogLines : tav::LogSink {
+  std::vector<std::string> lines;
+  void Write(tav::LogLevel, std::string_view text) override { lines.emplace_back(text); }
+};
+
+TEST(Engines, TheRulesWriteTheSameLogLinesOnBoth) {
+  for (const auto& [sides, mode] : {std::pair{4, PlayerModeSelection::cpu}, std::pair{3, PlayerModeSelection::local}}) {
+    Simulator scene(5);
+    LogLines sceneLog;
+    scene.game().platform->log.SetSink(&sceneLog);
+    CoreSimulator core(5);
+    std::vector<std::string> coreLog;
+    core.KeepLogLines(&coreLog);
+    for (int k = 1; k <= 3; ++k) {
+      MatchOutcome a, b;
+      ASSERT_TRUE(scene.PlayMatch(sides, mode, a, MatchSeed(5, k))) << scene.error();
+      ASSERT_TRUE(core.PlayMatch(sides, mode, b, MatchSeed(5, k))) << core.error();
+    }
+    scene.game().platform->log.SetSink(nullptr);
+    // The rules' lines among the app's (consent, winner board...): those that begin as one of theirs.
+    std::vector<std::string> rules;
+    for (const std::string& line : sceneLog.lines)
+      for (int c = static_cast<int>(core::kFirstLog); c < static_cast<int>(core::EventCode::Count); ++c)
+        if (line.rfind(core::LogPrefix(static_cast<core::EventCode>(c)), 0) == 0) {
+          rules.push_back(line);
+          break;
+        }
+    EXPECT_GT(coreLog.size(), 300u);
+    for (size_t i = 0; i < std::min(rules.size(), coreLog.size()); ++i) ASSERT_EQ(rules[i], coreLog[i]) << "line " << i;
+    EXPECT_EQ(rules.size(), coreLog.size()) << sides << " sides";
+  }
+}
+
+// A run spread over threads prints and traces what it does on one.
+TEST(Simulate, AnyNumberOfJobsGivesTheOutputOfOne) {
+  const SimRun one = Simulate(90, 4, PlayerModeSelection::cpu, 12, false, SimEngine::core, 1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  for (int jobs : {2, 5}) {
+    const SimRun many = Simulate(90, 4, PlayerModeSelection::cpu, 12, false, SimEngine::core, jobs);
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out, one.out) << jobs << " jobs";
+    EXPECT_TRUE(many.trace == one.trace) << jobs << " jobs";
+  }
+  // The scene engine plays on one thread whatever it is asked.
+  const SimRun scene = Simulate(20, 4, PlayerModeSelection::cpu, 12, false, SimEngine::scene, 4);
+  ASSERT_EQ(scene.status, 0) << scene.err;
+  EXPECT_EQ(scene.out.substr(0, scene.out.find("summary")), one.out.substr(0, one.out.find("match 21")));
+}
+
+// The core engine plays the scene's matches: the same output and the same trace, byte for byte.
+TEST(Engines, TheCoreAndTheSceneTellTheSameStoryOfEveryMatch) {
+  for (int sides : {2, 3, 4})
+    for (PlayerModeSelection mode : {PlayerModeSelection::cpu, PlayerModeSelection::local}) {
+      const SimRun core = Simulate(200, sides, mode, 31 + static_cast<uint64_t>(sides), false);
+      const SimRun scene = Simulate(200, sides, mode, 31 + static_cast<uint64_t>(sides), false, SimEngine::scene);
+      ASSERT_EQ(core.status, 0) << core.err;
+      ASSERT_EQ(scene.status, 0) << scene.err;
+      EXPECT_EQ(core.out, scene.out) << sides << " sides, " << ModeName(mode);
+      EXPECT_TRUE(core.trace == scene.trace) << sides << " sides, " << ModeName(mode);
+    }
 }
 
 TEST(Simulate, TheSameSeedGivesTheSameOutputAndAnotherSeedAnother) {
@@ -205,10 +284,13 @@ TEST(MatchCheck, AFreshMatchIsConsistentAndEachBrokenRuleIsNamed) {
     b.Place(0, 0, 24);
     b.Place(1, 0, 7);  // square 24 is safe
     EXPECT_EQ(b.Check(), "");
-    // A token on its way may pass over another side's token.
-    b.Place(0, 0, 20);
+    // A token on its way may pass over another side's token: token 0 moves 18 -> 21, over square 20.
+    b.Place(0, 0, 18);
     b.Place(1, 0, 3);
-    b.Tok(0, 0)->SetTokenLayerToMoving();
+    GamePlayManager::TURN_INDEX = 0;
+    b.gm->MoveTokenInDiceOptionData(0, 0, 3);
+    b.sim.game().Advance(0.16);  // the second step: on square 20
+    ASSERT_EQ(b.Tok(0, 0)->tokenGlobalIndex, 20);
     EXPECT_EQ(b.Check(), "");
   }
   {
@@ -221,8 +303,11 @@ TEST(MatchCheck, AFreshMatchIsConsistentAndEachBrokenRuleIsNamed) {
     for (int t = 0; t < 4; ++t) b.Place(2, t, 71);
     EXPECT_EQ(b.Check(), "side 2 has 4 tokens on the goal but isWin is false");
     b.gm->Side(2)->isWin = true;
-    EXPECT_EQ(b.Check(), "winnerPlayerIndex [] but the finished sides are [2]");
-    b.gm->winnerPlayerIndex = {2};
+    EXPECT_EQ(b.Check(), "") << "a side that has just finished is listed by the next turn check";
+    for (int t = 0; t < 4; ++t) b.Place(3, t, 71);
+    b.gm->Side(3)->isWin = true;
+    EXPECT_EQ(b.Check(), "2 finished sides are not in winnerPlayerIndex []");
+    b.gm->winnerPlayerIndex = {2, 3};
     EXPECT_EQ(b.Check(), "");
   }
   {

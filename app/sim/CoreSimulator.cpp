@@ -1,0 +1,66 @@
+// The core engine: whole matches on the rules core alone, with the simulated person choosing for the
+// people and the one recorder taking the core's events; see Simulator.h.
+#include <algorithm>
+
+#include "app/sim/SimDice.h"
+#include "app/sim/Simulator.h"
+#include "core/Check.h"
+#include "core/Driver.h"
+
+
+CoreSimulator::CoreSimulator(uint64_t seed, bool check) : dice_(seed), person_(seed), check_(check) {
+  events_.record = true;
+  events_.logs = false;  // the simulator writes no log
+}
+
+bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed) {
+  dice_.Seed(matchSeed);
+  person_.Seed(matchSeed);
+  return PlayMatch(sides, mode, out);
+}
+
+bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out) {
+  out = MatchOutcome{};
+  ++matchNo_;
+  rec_.Begin(&out, matchNo_, sides, mode);
+  const bool cpu = mode == PlayerModeSelection::cpu;
+  if (cpu) person_.ChooseColour();  // the person picks a colour; it changes nothing the rules see
+  core::Match m = core::LayOut(sides, cpu);
+  events_.clear();
+
+  std::string problem;
+  int64_t seen = 0;
+  auto sink = [&](const core::Match& now, const core::Events& ev) {
+    for (const core::Event& e : ev) {
+      rec_.Consume(e);
+      if (logLines_ && core::IsLog(e.code)) logLines_->push_back(core::LogText(e));
+    }
+    seen += static_cast<int64_t>(ev.size());
+    if (!check_) return true;
+    problem = core::CheckMatch(now);
+    if (problem.empty()) {
+      // The recorder saw the sides finish in the order they are listed; the latest may not be yet.
+      const auto& listed = now.winnerPlayerIndex;
+      const auto& done = rec_.finished;
+      bool prefix = done.size() >= static_cast<size_t>(listed.size()) && done.size() <= static_cast<size_t>(listed.size()) + 1;
+      for (int i = 0; prefix && i < listed.size(); ++i) prefix = done[static_cast<size_t>(i)] == listed[i];
+      if (!prefix) problem = "winnerPlayerIndex does not follow the order in which the sides finished";
+    }
+    return problem.empty();
+  };
+  SimDice dice{dice_};
+  const core::Outcome result = core::PlayMatch(m, events_, dice, person_, sink);
+
+  bool ok = result == core::Outcome::Ended;
+  if (result == core::Outcome::Stopped)
+    error_ = "check failed: " + problem + " (after " + std::to_string(seen) + " events)";
+  else if (result == core::Outcome::TooLong)
+    error_ = "stuck: the match did not end (turn " + std::to_string(m.TURN_INDEX) + ")";
+  if (ok) {
+    out.names = SideNames(sides, mode);
+    totals_.Add(out, sides);
+  }
+  totals_.faces = rec_.faces;
+  rec_.Idle();
+  return ok;
+}

@@ -1,0 +1,225 @@
+// The simulate command's run: the matches on the chosen engine (the core engine spread over
+// threads, each match on a seed of its own), each finishing order and the summary.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <thread>
+#include <type_traits>
+
+#include "app/sim/Simulator.h"
+#include "core/Board.h"
+
+void SimTotals::Add(const MatchOutcome& m, int32_t sides) {
+  ++matches;
+  rolls += m.rolls;
+  moves += m.moves;
+  exits += m.exits;
+  captures += m.captures;
+  walls += m.walls;
+  penalties += m.penalties;
+  squares += m.squares;
+  if (!m.order.empty()) ++winsBySeat[static_cast<size_t>(core::SeatOfTurn(sides, m.order.front()))];
+}
+
+void SimTotals::Merge(const SimTotals& o) {
+  matches += o.matches;
+  rolls += o.rolls;
+  moves += o.moves;
+  exits += o.exits;
+  captures += o.captures;
+  walls += o.walls;
+  penalties += o.penalties;
+  squares += o.squares;
+  for (size_t s = 0; s < 4; ++s) winsBySeat[s] += o.winsBySeat[s];
+  for (size_t f = 0; f < 6; ++f) faces[f] += o.faces[f];
+}
+
+std::vector<std::string> SideNames(int32_t sides, PlayerModeSelection mode) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < sides; ++i) {
+    if (mode == PlayerModeSelection::local)
+      names.push_back("Player " + std::to_string(i + 1));
+    else if (i == 0)
+      names.push_back("You");
+    else
+      names.push_back(sides == 2 ? "Computer" : "Computer " + std::to_string(i));
+  }
+  return names;
+}
+
+uint64_t MatchSeed(uint64_t runSeed, int64_t match) {
+  if (match <= 1) return runSeed;
+  uint64_t z = static_cast<uint64_t>(match - 1) * 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return runSeed ^ z ^ (z >> 31);
+}
+
+double ChiSquareFair(const std::array<int64_t, 6>& faces) {
+  int64_t n = 0;
+  for (int64_t c : faces) n += c;
+  if (n == 0) return 0;
+  const double e = static_cast<double>(n) / 6.0;
+  double x = 0;
+  for (int64_t c : faces) x += (static_cast<double>(c) - e) * (static_cast<double>(c) - e) / e;
+  return x;
+}
+
+// Upper tail of the chi-square distribution with 5 degrees of freedom, in closed form for an odd
+// number of degrees: Q = erfc(sqrt(x/2)) + sqrt(2x/pi) e^(-x/2) (1 + x/3).
+double ChiSquareTail5(double x) {
+  if (x <= 0) return 1.0;
+  const double q = std::erfc(std::sqrt(x / 2.0)) +
+                   std::sqrt(2.0 * x / std::numbers::pi) * std::exp(-x / 2.0) * (1.0 + x / 3.0);
+  return std::min(1.0, std::max(0.0, q));
+}
+
+namespace {
+
+std::string OrderLine(int64_t k, const MatchOutcome& m) {
+  std::string line = "match " + std::to_string(k) + ":";
+  for (size_t j = 0; j < m.order.size(); ++j) {
+    const int32_t i = m.order[j];
+    line += j ? ", " : " ";
+    line += std::to_string(j + 1) + ". ";
+    line += i >= 0 && static_cast<size_t>(i) < m.names.size() ? m.names[static_cast<size_t>(i)] : "?";
+    line += " (" + std::to_string(i) + ")";
+  }
+  return line + "\n";
+}
+
+void PrintSummary(const SimOptions& options, const SimTotals& t, std::ostream& out) {
+  char buf[256];
+  const double n = t.matches > 0 ? static_cast<double>(t.matches) : 1.0;
+  out << "summary\n";
+  std::snprintf(buf, sizeof buf, "  matches:            %d (%d sides, %s, seed %llu)\n", t.matches, options.sides,
+                ModeName(options.mode), static_cast<unsigned long long>(options.seed));
+  out << buf;
+  std::snprintf(buf, sizeof buf, "  rolls per match:    %.2f\n", static_cast<double>(t.rolls) / n);
+  out << buf;
+  std::snprintf(buf, sizeof buf, "  moves per match:    %.2f (and %.2f nest exits, %.2f squares)\n",
+                static_cast<double>(t.moves) / n, static_cast<double>(t.exits) / n,
+                static_cast<double>(t.squares) / n);
+  out << buf;
+  std::snprintf(buf, sizeof buf, "  captures:           %lld (%.2f per match)\n", static_cast<long long>(t.captures),
+                static_cast<double>(t.captures) / n);
+  out << buf;
+  std::snprintf(buf, sizeof buf, "  walls formed:       %lld (%.2f per match)\n", static_cast<long long>(t.walls),
+                static_cast<double>(t.walls) / n);
+  out << buf;
+  std::snprintf(buf, sizeof buf, "  third-doubles penalties: %lld\n", static_cast<long long>(t.penalties));
+  out << buf;
+  out << "  wins by seat:      ";
+  for (int32_t s = 0; s < 4; ++s) {
+    if (options.sides == 2 && s % 2 == 1) continue;
+    if (options.sides == 3 && s == 3) continue;
+    std::snprintf(buf, sizeof buf, " seat %d: %lld", s, static_cast<long long>(t.winsBySeat[static_cast<size_t>(s)]));
+    out << buf;
+  }
+  out << "\n";
+  int64_t dice = 0;
+  for (int64_t c : t.faces) dice += c;
+  std::snprintf(buf, sizeof buf, "  die faces rolled:   %lld dice\n", static_cast<long long>(dice));
+  out << buf;
+  for (int f = 0; f < 6; ++f) {
+    const int64_t c = t.faces[static_cast<size_t>(f)];
+    std::snprintf(buf, sizeof buf, "    %d: %lld (%.3f%%)\n", f + 1, static_cast<long long>(c),
+                  dice ? 100.0 * static_cast<double>(c) / static_cast<double>(dice) : 0.0);
+    out << buf;
+  }
+  const double x = ChiSquareFair(t.faces);
+  std::snprintf(buf, sizeof buf, "  chi-square against a fair die: %.3f (5 degrees of freedom, p = %.4f)\n", x,
+                ChiSquareTail5(x));
+  out << buf;
+}
+
+// The outcome of one match, kept until the matches before it are written.
+struct Played {
+  MatchOutcome outcome;
+  std::string trace;
+  std::string error;
+  bool ok = false;
+};
+
+void Write(const SimOptions& options, std::ostream& out, int64_t k, const Played& p) {
+  if (options.trace) options.trace->write(p.trace.data(), static_cast<std::streamsize>(p.trace.size()));
+  if (p.ok) out << OrderLine(k, p.outcome);
+}
+
+// One engine on one thread, match after match, each on its own seed.
+template <class Engine>
+int RunOn(Engine& sim, const SimOptions& options, std::ostream& out, std::ostream& err) {
+  Played p;
+  if constexpr (std::is_same_v<Engine, CoreSimulator>) sim.TraceInto(options.trace ? &p.trace : nullptr);
+  for (int64_t k = 1; k <= options.matches; ++k) {
+    p.trace.clear();
+    p.ok = sim.PlayMatch(options.sides, options.mode, p.outcome, MatchSeed(options.seed, k));
+    Write(options, out, k, p);
+    if (!p.ok) {
+      if (options.trace) options.trace->flush();
+      err << "tavolani simulate: match " << k << ": " << sim.error() << "\n";
+      return 1;
+    }
+  }
+  if (options.trace) options.trace->flush();
+  PrintSummary(options, sim.totals(), out);
+  return 0;
+}
+
+// The core engine on several threads: the matches go out in blocks, each thread takes the next
+// match of the block, and the block is written in match order once all of it is played.
+int RunCoreOnThreads(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  const int32_t jobs = std::max(1, options.jobs);
+  std::vector<std::unique_ptr<CoreSimulator>> sims;
+  for (int32_t j = 0; j < jobs; ++j) sims.push_back(std::make_unique<CoreSimulator>(options.seed, options.check));
+  const int64_t block = static_cast<int64_t>(jobs) * (options.trace ? 16 : 256);
+  std::vector<Played> played(static_cast<size_t>(std::min<int64_t>(block, options.matches)));
+  for (int64_t first = 1; first <= options.matches; first += block) {
+    const int64_t count = std::min<int64_t>(block, options.matches - first + 1);
+    std::atomic<int64_t> next{0};
+    auto work = [&](CoreSimulator& sim) {
+      for (int64_t i = next++; i < count; i = next++) {
+        Played& p = played[static_cast<size_t>(i)];
+        p.trace.clear();
+        sim.TraceInto(options.trace ? &p.trace : nullptr);
+        sim.SetMatchNumber(static_cast<int32_t>(first + i));
+        p.ok = sim.PlayMatch(options.sides, options.mode, p.outcome, MatchSeed(options.seed, first + i));
+        if (!p.ok) p.error = sim.error();
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int32_t j = 1; j < jobs; ++j) threads.emplace_back(work, std::ref(*sims[static_cast<size_t>(j)]));
+    work(*sims[0]);
+    for (std::thread& t : threads) t.join();
+    for (int64_t i = 0; i < count; ++i) {
+      const Played& p = played[static_cast<size_t>(i)];
+      Write(options, out, first + i, p);
+      if (!p.ok) {
+        if (options.trace) options.trace->flush();
+        err << "tavolani simulate: match " << first + i << ": " << p.error << "\n";
+        return 1;
+      }
+    }
+  }
+  if (options.trace) options.trace->flush();
+  SimTotals totals;
+  for (const auto& sim : sims) totals.Merge(sim->totals());
+  PrintSummary(options, totals, out);
+  return 0;
+}
+
+}  // namespace
+
+int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.engine == SimEngine::scene) {
+    // The scene keeps its controllers in static instances: one app, on one thread.
+    Simulator sim(options.seed, options.check, options.trace);
+    return RunOn(sim, options, out, err);
+  }
+  if (options.jobs > 1) return RunCoreOnThreads(options, out, err);
+  CoreSimulator sim(options.seed, options.check);
+  return RunOn(sim, options, out, err);
+}

@@ -1,0 +1,570 @@
+// The rules operations on a match: the turn cycle, move generation, move execution with captures,
+// bonuses and walls, and the queries they share. Each follows the order of state changes and log
+// lines of the rules engine step for step, so that a match played here is the match the scene plays.
+#include "core/Rules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/Scan.h"
+
+namespace core {
+
+namespace {
+
+void Clear(Token& t) {
+  t.tokenLocalIndex = -1;
+  t.tokenGlobalIndex = -1;
+}
+
+// The side's tokens on global square g, in id order: how many, and the first two ids.
+struct Pair {
+  int n = 0;
+  int8_t ids[2] = {-1, -1};
+};
+Pair TokensOn(const Match& m, int32_t side, int32_t g) {
+  uint64_t on = scan::OnSquare(m.sides[side], g);
+  Pair p;
+  p.n = scan::Count(on);
+  if (on) {
+    p.ids[0] = static_cast<int8_t>(scan::First(on));
+    on &= on - 1;
+    if (on) p.ids[1] = static_cast<int8_t>(scan::First(on));
+  }
+  return p;
+}
+
+// The first token of a side other than the mover standing on global square g: side * 4 + token, or -1.
+int32_t OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
+  for (int32_t o = 0; o < m.sideCount; ++o)
+    if (o != mover)
+      if (const uint64_t on = scan::OnSquare(m.sides[o], g)) return o * 4 + scan::First(on);
+  return -1;
+}
+
+bool BothDiceMakeFive(const Match& m) {
+  const auto& d = m.diceStoreInList;
+  return !d.Holds(5) && d.size() == 2 && d[0] + d[1] == 5;
+}
+
+// Where each seat's path passes each global square (-1: never), so no division in the hot loops.
+constexpr std::array<std::array<int8_t, kSquares>, 4> MakeLocalOf() {
+  std::array<std::array<int8_t, kSquares>, 4> t{};
+  for (auto& row : t) row.fill(-1);
+  for (size_t seat = 0; seat < 4; ++seat)
+    for (size_t l = 0; l < 72; ++l) t[seat][static_cast<size_t>(kSeatPaths[seat][l])] = static_cast<int8_t>(l);
+  return t;
+}
+constexpr std::array<std::array<int8_t, kSquares>, 4> kLocalOf = MakeLocalOf();
+
+__extension__ typedef unsigned __int128 Bits128;
+
+// What move generation asks again and again about the side to move: the same answers as
+// IsWallPresent, IsOppnetPlayerInSafePosition and IsSamePostionTwoToken, with the walls on the
+// mover's path worked out once, as a set of local indices.
+struct MoverView {
+  const Match& m;
+  const Side& me;
+  const SeatPath& path;
+  Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
+  int32_t at[4];      // the mover's tokens' local indices
+
+  explicit MoverView(const Match& match)
+      : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
+    const auto& local = kLocalOf[static_cast<size_t>(me.seat)];
+    for (int8_t w : m.wallPositionList)
+      if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
+        walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
+    for (int t = 0; t < 4; ++t) at[t] = me.tokens[t].tokenLocalIndex;
+  }
+  // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
+  bool WallPresent(int32_t startPos, int32_t endPos) const {
+    const int32_t from = std::max(startPos + 1, 0);
+    if (walls == 0 || endPos < from) return false;
+    const int32_t len = std::min(endPos, LAST_TOKEN_HOME_POSITION) - from + 1;
+    const uint64_t bits = static_cast<uint64_t>(walls >> from);
+    return len >= 64 ? bits != 0 : (bits & ((1ull << len) - 1)) != 0;
+  }
+  bool OppnetInSafe(int32_t position, Events& ev) const {
+    if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
+    const int32_t g = path[static_cast<size_t>(position)];  // a square of the board: no bounds to test
+    if (!detail::kSafeTable[static_cast<size_t>(g)] || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    ev.Log(EventCode::LogSafeOccupied, g, g);
+    return true;
+  }
+  bool TwoOwn(int32_t localIndex, Events& ev) const {
+    if (localIndex > 70 ||
+        (at[0] == localIndex) + (at[1] == localIndex) + (at[2] == localIndex) + (at[3] == localIndex) != 2)
+      return false;
+    ev.Log(EventCode::LogTwoOnSquare);
+    return true;
+  }
+};
+
+int32_t WallToBreak(Match& m, Events& ev, const MoverView& view) {
+  const auto& d = m.diceStoreInList;
+  if (d.size() != 2 || d[0] != d[1]) return -1;
+  const int32_t value = d[0];
+  const Side& s = m.sides[m.TURN_INDEX];
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t at = s.tokens[i].tokenLocalIndex;
+    for (int32_t j = 0; j < 4; ++j) {
+      if (j == i || s.tokens[j].tokenLocalIndex != at || at == -1) continue;
+      if (at <= 63 && at + value <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(at, at + value) &&
+          !view.OppnetInSafe(at + value, ev)) {
+        m.last_wall_broken_token_pos = static_cast<int8_t>(at);
+        ev.Log(EventCode::LogReturnLocalIndex, i);
+        return i;
+      }
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+Match LayOut(int32_t sides, bool againstComputer) {
+  Match m;
+  m.sideCount = static_cast<int8_t>(std::clamp(sides, 2, 4));
+  for (int32_t i = 0; i < m.sideCount; ++i) {
+    m.sides[i].seat = static_cast<int8_t>(SeatOfTurn(m.sideCount, i));
+    m.sides[i].cpu = againstComputer && i != 0;
+  }
+  return m;
+}
+
+// --- Turn cycle ---------------------------------------------------------------------------------
+
+bool findWinnerPlayer(Match& m, Events& ev) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < m.sideCount; ++i) count += m.sides[i].isWin;
+  if (count == m.sideCount - 1) {
+    ev.Log(EventCode::LogGameOverFound);
+    m.gameOver = true;
+  }
+  return m.gameOver;
+}
+
+Next TurnManager(Match& m, Events& ev) {
+  if (m.sideCount == 0) return Next::TurnCheck;
+  findWinnerPlayer(m, ev);
+  if (!m.isTurnRepet) {
+    m.diceStoreInList.clear();
+    m.last_wall_broken_token_pos = -1;
+    m.turnCounter = 0;
+    if (m.TURN_INDEX == m.sideCount - 1) {
+      m.TURN_INDEX = 0;
+    } else {
+      if (!m.gameOver) ++m.TURN_INDEX;
+      ev.Log(EventCode::LogTurnChange);  // not on the wrap back to index 0
+    }
+  }
+  if (m.TURN_INDEX < 0 || m.TURN_INDEX >= m.sideCount) m.TURN_INDEX = 0;
+  ev.Push(EventCode::Turn, m.TURN_INDEX);
+  return Next::TurnCheck;
+}
+
+Next WinnerDisaid(Match& m, Events& ev) {
+  m.isTurnRepet = false;
+  int32_t finished = 0;
+  for (int32_t i = 0; i < m.sideCount; ++i) {
+    if (!m.sides[i].isWin) continue;
+    if (!m.winnerPlayerIndex.Holds(i)) {
+      ev.Log(EventCode::LogPlayerWin);
+      ev.Push(EventCode::Listed, i);
+      m.winnerPlayerIndex.PushBack(i);
+    }
+    ++finished;
+  }
+  if (finished == m.sideCount - 1) return Next::MatchOver;
+  const Side& cur = m.sides[m.TURN_INDEX];
+  if (cur.isWin) {
+    ev.Log(EventCode::LogWinTurnCall);
+    return Next::TurnStep;
+  }
+  return cur.cpu ? Next::ComputerRoll : Next::PersonRoll;
+}
+
+void EndMatch(Match& m, Events& ev) {
+  ev.Log(EventCode::LogGameOver);
+  int8_t order[4] = {-1, -1, -1, -1};
+  int n = 0;
+  for (int8_t i : m.winnerPlayerIndex)
+    if (n < 4) order[n++] = i;
+  for (int32_t i = 0; i < m.sideCount; ++i)
+    if (!m.winnerPlayerIndex.Holds(i) && n < 4) order[n++] = static_cast<int8_t>(i);
+  ev.Push(EventCode::End, n, order[0], order[1], order[2], order[3]);
+}
+
+void GenareteDiceValue(Match& m, Events& ev, int32_t one, int32_t two) {
+  if (m.TURN_INDEX < 0 || m.TURN_INDEX >= m.sideCount) return;
+  m.DICE_ONE = static_cast<int8_t>(one);
+  m.DICE_TWO = static_cast<int8_t>(two);
+  m.diceStoreInList.PushBack(one);
+  m.diceStoreInList.PushBack(two);
+  ev.Push(EventCode::Roll, m.TURN_INDEX, one, two);
+}
+
+Next FinishRoll(Match& m, Events& ev) {
+  if (m.DICE_ONE == m.DICE_TWO) {
+    m.isTurnRepet = true;
+    ++m.turnCounter;
+    ev.Log(EventCode::LogTurnAgain);
+  }
+  if (m.turnCounter == 3) return SkipTurnAndHigherTokenPutHome(m, ev);
+  m.last_wall_broken_token_pos = -1;
+  return Next::PlayValues;
+}
+
+int32_t GetHigherToken(const Match& m) {
+  const Side& s = m.sides[m.TURN_INDEX];
+  int32_t best = 0;
+  int32_t bestLocal = s.tokens[0].tokenLocalIndex == LAST_TOKEN_HOME_POSITION ? -2 : s.tokens[0].tokenLocalIndex;
+  for (int32_t t = 1; t < 4; ++t) {
+    const int32_t l = s.tokens[t].tokenLocalIndex;
+    if (l > bestLocal && l <= 70) {
+      best = t;
+      bestLocal = l;
+    }
+  }
+  return best;
+}
+
+Next SkipTurnAndHigherTokenPutHome(Match& m, Events& ev) {
+  const int32_t side = m.TURN_INDEX;
+  const int32_t t = GetHigherToken(m);
+  Token& tk = m.Tok(side, t);
+  const int32_t g = tk.tokenGlobalIndex;
+  if (m.wallPositionList.Holds(g)) {
+    ev.Log(EventCode::LogPunishedWall, g);
+    RemoveWallPosition(m, ev, side, g);
+  } else if (m.NotWallToken.Holds(g)) {
+    RemoveNotWallPosition(m, ev, side, g);
+  }
+  ev.Push(EventCode::Penalty, side, t, tk.tokenLocalIndex);
+  Clear(tk);
+  m.isTurnRepet = false;
+  return Next::TurnStep;
+}
+
+// --- Move generation ----------------------------------------------------------------------------
+
+int32_t IsWallEligibleForBroken(Match& m, Events& ev) { return WallToBreak(m, ev, MoverView(m)); }
+
+FiveFlags IsFiveInDice(const Match& m) {
+  const bool both = BothDiceMakeFive(m);
+  return {m.diceStoreInList.Holds(5) || both, both};
+}
+
+bool IsWallInPossition(const Match& m, int32_t square) { return m.wallPositionList.Holds(square); }
+
+bool IsAllTokenOutOfNest(const Match& m, int32_t side) {
+  for (const Token& t : m.sides[side].tokens)
+    if (t.tokenLocalIndex == -1) return false;
+  return true;
+}
+
+int32_t GetTokenAtNest(const Match& m, int32_t side) {
+  for (int32_t t = 0; t < 4; ++t)
+    if (m.Tok(side, t).tokenLocalIndex == -1) return t;
+  return 0;
+}
+
+bool IsWallPresent(const Match& m, int32_t startPos, int32_t endPos) {
+  const auto& walls = m.wallPositionList;
+  if (walls.empty()) return false;
+  // Where the path passes each wall, against the stretch: the same answer as walking the stretch.
+  const int32_t lo = std::max(startPos + 1, 0), hi = std::min(endPos, LAST_TOKEN_HOME_POSITION);
+  const auto& local = kLocalOf[static_cast<size_t>(m.sides[m.TURN_INDEX].seat)];
+  for (int8_t w : walls) {
+    const int32_t l = w >= 0 && w < kSquares ? local[static_cast<size_t>(w)] : -1;
+    if (l >= lo && l <= hi) return true;
+  }
+  return false;
+}
+
+bool IsOppnetPlayerInSafePosition(const Match& m, int32_t position, Events* log) {
+  if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
+  const int32_t g = m.Path(m.TURN_INDEX)[static_cast<size_t>(position)];
+  if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+  if (log) log->Log(EventCode::LogSafeOccupied, g, g);
+  return true;
+}
+
+bool IsSamePostionTwoToken(const Match& m, int32_t localIndex, Events* log) {
+  if (localIndex > 70 || scan::Count(scan::AtLocal(m.sides[m.TURN_INDEX], localIndex)) != 2) return false;
+  if (log) log->Log(EventCode::LogTwoOnSquare);
+  return true;
+}
+
+int32_t GetTokenCountInSideNest(const Match& m, int32_t side) {
+  int32_t n = 0;
+  for (const Token& t : m.sides[side].tokens) n += t.tokenLocalIndex == -1;
+  return n;
+}
+
+int32_t GetTokenCountOutOfNest(const Match& m, int32_t side) { return 4 - GetTokenCountInSideNest(m, side); }
+
+int32_t GetTokenIdOutOfNest(const Match& m, int32_t side) {
+  for (int32_t t = 0; t < 4; ++t)
+    if (m.Tok(side, t).tokenLocalIndex != -1) return t;
+  return 0;
+}
+
+Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
+  out.n = 0;
+  const int32_t side = m.TURN_INDEX;
+  auto& pending = m.diceStoreInList;
+
+  const MoverView view(m);
+  const int32_t breaker = WallToBreak(m, ev, view);
+  if (breaker != -1) {
+    out.n = 1;
+    out.entries[0].id = static_cast<int8_t>(breaker);
+    out.entries[0].MovebleDiceList.clear();
+    out.entries[0].MovebleDiceList.PushBack(pending.front());
+    return Gen::Moves;
+  }
+
+  // One look at the pending values: a five (alone, or the two dice together) and any bonus.
+  bool five = false, bonusPending = false;
+  for (int8_t v : pending) {
+    five = five || v == 5;
+    bonusPending = bonusPending || v == 20 || v == 10;
+  }
+  const bool bothDice = !five && pending.size() == 2 && pending[0] + pending[1] == 5;
+  if ((five || bothDice) && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
+    MoveOutTokenFromNest(m, ev, side, GetTokenAtNest(m, side));
+    if (BothDiceMakeFive(m)) {
+      ev.Log(EventCode::LogBothDiceFive);
+      pending.clear();
+    } else {
+      ev.Log(EventCode::LogRemoveFive);
+      pending.RemoveFirst(5);
+      ev.Push(EventCode::ValueUsed, side, 5);
+    }
+    return Gen::NestExit;
+  }
+
+  // Every token out of its nest with every pending value (only the newest bonus while one is pending).
+  // The values and tokens are read once: the entries written below are bytes, and a byte may alias
+  // the match, which would make every read after a write go back to memory.
+  const int n = bonusPending ? std::min(1, pending.size()) : std::min(2, pending.size());
+  const int32_t value0 = n > 0 ? pending[0] : 0, value1 = n > 1 ? pending[1] : 0;
+  const int32_t* at = view.at;
+  int32_t barred = m.last_wall_broken_token_pos;
+  int entries = 0;
+  for (int t = 0; t < 4; ++t) {
+    const int32_t s = at[t];
+    if (s == -1) continue;
+    int32_t values[2];
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+      const int32_t v = k == 0 ? value0 : value1;
+      const int32_t e = s + v;
+      const bool usable =
+          e <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(s, e) && !view.OppnetInSafe(e, ev) && !view.TwoOwn(e, ev);
+      if (!usable) continue;
+      if (barred != -1 && barred == s) {
+        ev.Log(EventCode::LogLastWallBroken, barred);
+        barred = -1;
+        m.last_wall_broken_token_pos = -1;
+        continue;
+      }
+      // Without repeats; a roll brings two dice, so a token never has more than two values.
+      if (count == 0 || values[0] != v) values[count++] = v;
+    }
+    if (count == 0) continue;
+    MovebleToken& entry = out.entries[entries++];
+    entry.id = static_cast<int8_t>(t);
+    entry.MovebleDiceList.n = static_cast<int8_t>(count);
+    entry.MovebleDiceList.overflowed = false;
+    entry.MovebleDiceList.v[0] = static_cast<int8_t>(values[0]);
+    entry.MovebleDiceList.v[1] = static_cast<int8_t>(count == 2 ? values[1] : 0);
+  }
+  out.n = static_cast<int8_t>(entries);
+  if (out.n > 0) return Gen::Moves;
+
+  if (bonusPending) {
+    pending.RemoveFirst(20);
+    pending.RemoveFirst(10);
+    return Gen::Absent;
+  }
+  ev.Log(EventCode::LogDiceListCount, pending.size());
+  pending.clear();
+  return Gen::TurnPasses;
+}
+
+PlayResult PerfomeDiceOnToken(Match& m, Events& ev) {
+  PlayResult r;
+  // Each absent answer has dropped one unusable bonus, so asking again comes to an end.
+  Gen g = GetMovebleTokenList(m, ev, r.list);
+  while (g == Gen::Absent) g = GetMovebleTokenList(m, ev, r.list);
+  if (g == Gen::NestExit) {
+    r.kind = Play::NestExit;
+    return r;
+  }
+  if (g == Gen::TurnPasses) {
+    r.kind = Play::TurnPasses;
+    return r;
+  }
+  const MovableList& list = r.list;
+  bool automatic;
+  if (list.n == 1) {
+    automatic = list[0].MovebleDiceList.size() < 2;
+    if (automatic) ev.Log(EventCode::LogSingleValue);
+  } else {
+    const int32_t first = m.Tok(m.TURN_INDEX, list[0].id).tokenLocalIndex;
+    automatic = true;
+    for (int i = 1; i < list.n; ++i)
+      if (m.Tok(m.TURN_INDEX, list[i].id).tokenLocalIndex != first) automatic = false;
+    if (automatic) ev.Log(EventCode::LogAllSameSquare);
+  }
+  if (!automatic) {
+    r.kind = Play::Choice;
+    return r;
+  }
+  r.kind = Play::Automatic;
+  r.token = list[0].id;
+  r.value = static_cast<int8_t>(list[0].MovebleDiceList.front());
+  return r;
+}
+
+Next NestExitDone(const Match& m) { return m.diceStoreInList.empty() ? Next::TurnStep : Next::PlayValues; }
+
+// --- Move execution -----------------------------------------------------------------------------
+
+void MoveOutTokenFromNest(Match& m, Events& ev, int32_t side, int32_t token) {
+  const int32_t g = m.Path(side)[0];
+  Token& tk = m.Tok(side, token);
+  tk.tokenLocalIndex = 0;
+  tk.tokenGlobalIndex = static_cast<int8_t>(g);
+  ev.Push(EventCode::Exit, side, token);
+  CheckTokenMoveOutOfNestAndKillOpponentToken(m, ev, token, side);
+  WallCreation(m, ev, side, g);
+}
+
+void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t token, int32_t side) {
+  const int32_t g = m.Tok(side, token).tokenGlobalIndex;
+  ev.Log(EventCode::LogExitCapture);
+  auto& pending = m.diceStoreInList;
+  for (int32_t o = 0; o < m.sideCount; ++o) {
+    if (o == side) continue;
+    for (int32_t t = 0; t < 4; ++t) {
+      if (m.Tok(o, t).tokenGlobalIndex != g) continue;  // a capture clears the token: asked afresh
+      if (pending.size() == 2 && pending[0] + pending[1] == 5) {
+        ev.Log(EventCode::LogExitBothDice);
+        pending.clear();
+      } else {
+        ev.Log(EventCode::LogExitNotBothDice);
+      }
+      KillOpponetToken(m, ev, g);
+    }
+  }
+}
+
+void KillOpponetToken(Match& m, Events& ev, int32_t square) {
+  for (int32_t o = 0; o < m.sideCount; ++o) {
+    if (o == m.TURN_INDEX) continue;
+    for (uint64_t on = scan::OnSquare(m.sides[o], square); on; on &= on - 1) {
+      const int32_t t = scan::First(on);
+      Token& tk = m.Tok(o, t);
+      if (tk.tokenLocalIndex == -1) continue;
+      ev.Log(EventCode::LogKillToken);
+      ev.Log(EventCode::LogPlayerOne, m.TURN_INDEX);
+      ev.Push(EventCode::Capture, m.TURN_INDEX, o, t, square);
+      Clear(tk);
+      m.diceStoreInList.PushFront(20);
+      break;  // at most one token of each side
+    }
+  }
+}
+
+void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
+  const Pair p = TokensOn(m, side, square);
+  if (p.n != 2) return;
+  if (square < kCircuitSquares) {
+    m.wallPositionList.PushBack(square);
+    ev.Push(EventCode::WallFormed, side, square, p.ids[0], p.ids[1]);
+  } else {
+    m.NotWallToken.PushBack(square);
+    ev.Push(EventCode::PairFormed, side, square, p.ids[0], p.ids[1]);
+  }
+}
+
+void RemoveWallPosition(Match& m, Events& ev, int32_t side, int32_t square) {
+  const Pair p = TokensOn(m, side, square);
+  if (p.n != 2) return;
+  m.wallPositionList.RemoveFirst(square);
+  ev.Push(EventCode::WallRemoved, side, square, p.ids[0], p.ids[1]);
+}
+
+void RemoveNotWallPosition(Match& m, Events& ev, int32_t side, int32_t square) {
+  const Pair p = TokensOn(m, side, square);
+  if (p.n != 2) return;
+  m.NotWallToken.RemoveFirst(square);
+  ev.Push(EventCode::PairRemoved, side, square, p.ids[0], p.ids[1]);
+}
+
+void MoveStart(Match& m, Events& ev, int32_t side, int32_t token, int32_t value) {
+  const Token& tk = m.Tok(side, token);
+  const int32_t g0 = tk.tokenGlobalIndex;
+  if (g0 < kCircuitSquares)
+    RemoveWallPosition(m, ev, side, g0);
+  else
+    RemoveNotWallPosition(m, ev, side, g0);
+  const int32_t from = tk.tokenLocalIndex;
+  // Values come from move generation, which never overshoots the goal; the bound keeps the path
+  // lookup in range whatever a caller hands in.
+  const int32_t stop = std::min(from + value, LAST_TOKEN_HOME_POSITION);
+  m.transitSide = static_cast<int8_t>(side);
+  m.transitToken = static_cast<int8_t>(token);
+  m.transitStop = static_cast<int8_t>(stop);
+  ev.Push(EventCode::Move, side, token, value, from, stop);
+}
+
+bool MoveStep(Match& m) {
+  if (m.transitSide < 0) return false;
+  Token& tk = m.Tok(m.transitSide, m.transitToken);
+  if (tk.tokenLocalIndex >= m.transitStop) return false;
+  ++tk.tokenLocalIndex;
+  tk.tokenGlobalIndex = static_cast<int8_t>(m.Path(m.transitSide)[static_cast<size_t>(tk.tokenLocalIndex)]);
+  return true;
+}
+
+Next MoveArrive(Match& m, Events& ev) {
+  const int32_t side = m.transitSide, token = m.transitToken;
+  if (side < 0) return m.diceStoreInList.empty() ? Next::TurnStep : Next::PlayValues;
+  Token& tk = m.Tok(side, token);
+  if (tk.tokenLocalIndex < m.transitStop) {
+    tk.tokenLocalIndex = m.transitStop;
+    tk.tokenGlobalIndex = static_cast<int8_t>(m.Path(side)[static_cast<size_t>(m.transitStop)]);
+  }
+  m.transitSide = m.transitToken = m.transitStop = -1;
+
+  Side& s = m.sides[side];
+  if (tk.tokenLocalIndex == LAST_TOKEN_HOME_POSITION) {
+    ev.Push(EventCode::Goal, side, token);
+    bool all = true;
+    for (const Token& t : s.tokens) all = all && t.tokenLocalIndex == LAST_TOKEN_HOME_POSITION;
+    if (all) {
+      ev.Log(EventCode::LogPlayerIsWin, side);
+      s.isWin = true;
+      ev.Push(EventCode::Finish, side);
+    } else {
+      m.diceStoreInList.PushFront(10);
+    }
+  } else {
+    const int32_t g = tk.tokenGlobalIndex;
+    KillOpponetToken(m, ev, g);
+    WallCreation(m, ev, side, g);
+  }
+  return m.diceStoreInList.empty() || s.isWin ? Next::TurnStep : Next::PlayValues;
+}
+
+void UseDiceValue(Match& m, Events& ev, int32_t side, int32_t value) {
+  m.diceStoreInList.RemoveFirst(value);
+  ev.Push(EventCode::ValueUsed, side, value);
+}
+
+}  // namespace core
