@@ -126,6 +126,10 @@ TEST_F(Program, RefusesWhatItDoesNotKnowWithOneLineNamingIt) {
       {{"simulate", "--sides", "5"}, "--sides: '5' is not a whole number from 2 to 4"},
       {{"simulate", "--mode", "robot"}, "--mode: 'robot' is not one of cpu, local"},
       {{"simulate", "--seed", "1x"}, "--seed: '1x' is not a whole number"},
+      {{"simulate", "--engine", "turbo"}, "--engine: 'turbo' is not one of core, scene"},
+      {{"simulate", "--engine"}, "--engine needs a value"},
+      {{"simulate", "--jobs", "0"}, "--jobs: '0' is not a whole number from 1 to 1024"},
+      {{"simulate", "--jobs=1025"}, "--jobs: '1025' is not a whole number from 1 to 1024"},
       {{"simulate", "--check=yes"}, "--check takes no value"},
       {{"simulate", "--trace"}, "--trace needs a value"},
       {{"simulate", "--frobnicate"}, "tavolani simulate: unknown option '--frobnicate'"},
@@ -152,17 +156,22 @@ TEST_F(Program, KeepsItsCommandsAndOptions) {
   EXPECT_EQ(version.out.rfind("tavolani ", 0), 0u) << version.out;
   const Ran help = Run({"simulate", "--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* word : {"simulate", "screenshot", "dev-grid", "--settings-file", "--remote-config-url", "--seed",
-                           "--verbose", "tavolani.log"})
+  for (const char* word : {"simulate", "--engine", "--jobs", "screenshot", "dev-grid", "--settings-file",
+                           "--remote-config-url", "--seed", "--verbose", "tavolani.log"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 
   // The seed reaches simulate before or after its name, in either spelling; the output is the same.
   const Ran a = Run({"simulate", "--matches", "2", "--sides", "2", "--mode", "local", "--seed", "9"});
   const Ran b = Run({"--seed=9", "simulate", "--matches=2", "--sides", "2", "--mode=local", "--verbose"});
+  // Either engine, on any number of threads, plays the same matches.
+  const Ran c = Run({"simulate", "--matches", "2", "--sides", "2", "--mode", "local", "--seed", "9", "--engine=scene",
+                     "--jobs", "3"});
   EXPECT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(c.status, 0) << c.err;
   EXPECT_FALSE(a.out.empty());
   EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.out, c.out);
   EXPECT_EQ(a.err, "");
 }
 
