@@ -535,35 +535,33 @@ bool IsKnownPicture(std::string_view name) {
 }
 
 namespace {
-// Bilinear resampling, for soft pictures painted at a lower resolution.
+// Bilinear resampling, for soft pictures painted at a lower resolution: each source row is
+// stretched once, then each output row is a blend of two stretched rows.
 Image Resample(const Image& src, int w, int h) {
   Image out;
   out.width = w;
   out.height = h;
   out.rgba.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<int> cx0(static_cast<size_t>(w)), cx1(static_cast<size_t>(w));
-  std::vector<int> ctx(static_cast<size_t>(w));  // weights in 1/256
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  std::vector<uint16_t> wide(static_cast<size_t>(src.height) * rowBytes);  // stretched rows, 8.8 fixed point
+  const size_t stride = static_cast<size_t>(src.width) * 4;
   for (int x = 0; x < w; ++x) {
     const float fx = std::clamp((x + 0.5f) * src.width / w - 0.5f, 0.f, src.width - 1.f);
-    cx0[static_cast<size_t>(x)] = static_cast<int>(fx) * 4;
-    cx1[static_cast<size_t>(x)] = std::min(static_cast<int>(fx) + 1, src.width - 1) * 4;
-    ctx[static_cast<size_t>(x)] = static_cast<int>((fx - static_cast<int>(fx)) * 256);
+    const size_t a = static_cast<size_t>(fx) * 4, b = static_cast<size_t>(std::min(static_cast<int>(fx) + 1, src.width - 1)) * 4;
+    const int tx = static_cast<int>((fx - static_cast<int>(fx)) * 256);
+    for (int y = 0; y < src.height; ++y) {
+      const uint8_t* row = &src.rgba[static_cast<size_t>(y) * stride];
+      uint16_t* o = &wide[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint16_t>(row[a + k] * (256 - tx) + row[b + k] * tx);
+    }
   }
-  const size_t stride = static_cast<size_t>(src.width) * 4;
   for (int y = 0; y < h; ++y) {
     const float fy = std::clamp((y + 0.5f) * src.height / h - 0.5f, 0.f, src.height - 1.f);
-    const uint8_t* r0 = &src.rgba[static_cast<size_t>(fy) * stride];
-    const uint8_t* r1 = &src.rgba[static_cast<size_t>(std::min(static_cast<int>(fy) + 1, src.height - 1)) * stride];
-    const int ty = static_cast<int>((fy - static_cast<int>(fy)) * 256);
-    uint8_t* o = &out.rgba[static_cast<size_t>(y) * w * 4];
-    for (int x = 0; x < w; ++x) {
-      const int a = cx0[static_cast<size_t>(x)], b = cx1[static_cast<size_t>(x)], tx = ctx[static_cast<size_t>(x)];
-      for (int k = 0; k < 4; ++k) {
-        const int top = r0[a + k] * (256 - tx) + r0[b + k] * tx;
-        const int bottom = r1[a + k] * (256 - tx) + r1[b + k] * tx;
-        *o++ = static_cast<uint8_t>((top * (256 - ty) + bottom * ty + 32768) >> 16);
-      }
-    }
+    const uint16_t* r0 = &wide[static_cast<size_t>(fy) * rowBytes];
+    const uint16_t* r1 = &wide[static_cast<size_t>(std::min(static_cast<int>(fy) + 1, src.height - 1)) * rowBytes];
+    const uint32_t ty = static_cast<uint32_t>((fy - static_cast<int>(fy)) * 256);
+    uint8_t* o = &out.rgba[static_cast<size_t>(y) * rowBytes];
+    for (size_t i = 0; i < rowBytes; ++i) o[i] = static_cast<uint8_t>((r0[i] * (256 - ty) + r1[i] * ty + 32768) >> 16);
   }
   return out;
 }

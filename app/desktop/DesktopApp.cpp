@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+
+#include <unistd.h>
 
 #include "BuildSettings.h"
 #include "app/art/Painter.h"
@@ -61,6 +64,20 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   front_.keyFocus = [this] { return KeyFocus(); };
   front_.quitRequested = [this] { return sdlApp_ && sdlApp_->QuitRequested(); };
   front_.frameRate = [this] { return platform_->device->TargetFrameRate(); };
+  // The start-up benchmark (bench/startup.sh) learns of the first presented frame through a pipe
+  // whose descriptor it names here.
+  if (const char* fd = std::getenv("TAVOLANI_FIRST_FRAME_FD"); fd && *fd) {
+    firstFrameFd_ = std::atoi(fd);
+    front_.presented = [this] {
+      if (firstFrameFd_ < 0) return;
+      const char byte = 'f';
+      if (write(firstFrameFd_, &byte, 1) != 1) {
+        // The benchmark went away; nothing to tell.
+      }
+      close(firstFrameFd_);
+      firstFrameFd_ = -1;
+    };
+  }
   ok_ = true;
   if (o.start) Start();
 }

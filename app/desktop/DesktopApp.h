@@ -65,6 +65,7 @@ class DesktopApp {
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
   const tav::Node* keyFocus_ = nullptr;
+  int firstFrameFd_ = -1;
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's

@@ -155,7 +155,9 @@ SdlRenderer::FrameInfo SdlFrontEnd::Info() const {
 }
 
 void SdlFrontEnd::DrawNow() {
-  if (scene_ && renderer_) wantFrame_ = renderer_->Draw(*scene_, Info());
+  if (!scene_ || !renderer_) return;
+  wantFrame_ = renderer_->Draw(*scene_, Info());
+  if (presented) presented();
 }
 
 bool SdlFrontEnd::RenderOnly() {

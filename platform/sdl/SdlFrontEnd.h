@@ -60,6 +60,7 @@ class SdlFrontEnd {
   std::function<const Node*()> keyFocus;     // item marked for keyboard play
   std::function<bool()> quitRequested;       // the app asked to quit
   std::function<int()> frameRate;
+  std::function<void()> presented;           // after each frame is presented
 
   // Handles every queued event; true when any arrived.
   bool PumpEvents();

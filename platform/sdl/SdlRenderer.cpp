@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "platform/Presentation.h"
 
@@ -73,10 +74,76 @@ Letterbox SdlRenderer::ComputeLetterbox() const {
   return b;
 }
 
+namespace {
+std::string PictureKey(const std::string& name, int w, int h) {
+  return name + '@' + std::to_string(w) + 'x' + std::to_string(h);
+}
+}  // namespace
+
+SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
+                                     const std::vector<uint8_t>& rgba) {
+  if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  pictures_[key] = {t, w, h, frames_};
+  pictureBytes_ += static_cast<size_t>(w) * h * 4;
+  picturesByName_[name].push_back(key);
+  return t;
+}
+
+// The pictures a frame will ask for that are not made yet are painted side by side on a few
+// threads before drawing starts (the first frame needs a dozen at once). Only sprites and inputs
+// whose size holds still are painted ahead; a picture that is growing goes the usual way.
+void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
+  if (!assets_.paint) return;
+  struct Job {
+    std::string key, name;
+    int w, h;
+    std::vector<uint8_t> rgba;
+    bool ok = false;
+  };
+  std::vector<Job> jobs;
+  auto want = [&](const std::string& name, Vector2 size, const DrawItem& it, const void* who) {
+    const Placed p = Place(it.screen, size, box_);
+    if (p.w < 0.5f || p.h < 0.5f) return;
+    const int w = std::clamp(static_cast<int>(std::lround(p.w)), 1, 4096);
+    const int h = std::clamp(static_cast<int>(std::lround(p.h)), 1, 4096);
+    auto last = lastSize_.find(who);
+    if (last != lastSize_.end() && last->second != std::pair<int, int>{w, h}) return;
+    std::string key = PictureKey(name, w, h);
+    if (pictures_.count(key)) return;
+    for (const Job& j : jobs)
+      if (j.key == key) return;
+    jobs.push_back({std::move(key), name, w, h, {}, false});
+  };
+  for (const DrawItem& it : list) {
+    if (auto* s = dynamic_cast<const Sprite*>(it.component)) {
+      if (!s->picture.empty() && s->color.a * it.opacity > 0.002f) want(s->picture, s->size, it, s);
+    } else if (auto* in = dynamic_cast<const TextInput*>(it.component)) {
+      want("input_field", in->size, it, in);
+    }
+  }
+  if (jobs.size() < 2) return;
+  // A few threads: more only wait on each other for memory and on a busy machine for a core.
+  const size_t threads = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].ok = assets_.paint(jobs[i].name, jobs[i].w, jobs[i].h, jobs[i].rgba);
+  };
+  std::vector<std::thread> pool;
+  for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (const Job& j : jobs)
+    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba);
+}
+
 SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
-  const std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
+  const std::string key = PictureKey(name, w, h);
   auto it = pictures_.find(key);
   auto& last = lastSize_[who];
   const bool resizing = last.first != 0 && (last.first != w || last.second != h);
@@ -101,15 +168,8 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     }
   }
   std::vector<uint8_t> rgba;
-  if (!assets_.paint || !assets_.paint(name, w, h, rgba) || rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = {t, w, h, frames_};
-  pictureBytes_ += static_cast<size_t>(w) * h * 4;
-  picturesByName_[name].push_back(key);
-  return t;
+  if (!assets_.paint || !assets_.paint(name, w, h, rgba)) return nullptr;
+  return AddPicture(key, name, w, h, rgba);
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
@@ -291,6 +351,7 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
   box_ = ComputeLetterbox();
   bool standIn = false;
   const std::vector<DrawItem> list = scene.DrawList();
+  PaintAhead(list);
 
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);

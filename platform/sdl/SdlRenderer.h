@@ -30,6 +30,7 @@ struct ParticleDot {
 // Where pictures and particles come from; the renderer knows no picture by itself.
 struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
+  // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
   std::function<void(std::string_view kind, double t, double duration, bool loop, std::vector<ParticleDot>&)>
       particles;
@@ -73,6 +74,8 @@ class SdlRenderer {
     uint64_t used = 0;
   };
   SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
+  SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h, const std::vector<uint8_t>& rgba);
+  void PaintAhead(const std::vector<DrawItem>& list);
   TTF_Font* Font(int px, bool bold);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
   void DrawSprite(const DrawItem& it, bool& standIn);
