@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when one is missing (apt-get, sudo when not root).
 set -euo pipefail
 TAV_PACKAGES=(build-essential cmake pkg-config git libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libcurl4-openssl-dev libcpp-httplib-dev
   nlohmann-json3-dev fonts-dejavu-core)
 missing=()
 for p in "${TAV_PACKAGES[@]}" "$@"; do

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "BuildSettings.h"
@@ -39,6 +41,9 @@ tav::sdl::RenderAssets GameRenderAssets() {
 }
 
 DesktopApp::DesktopApp(const DesktopOptions& o) {
+  // Pictures are painted in buffers of up to several megabytes that live for a moment; given back
+  // to the system at once, they do not stay resident for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   tav::PlatformOptions po;
   po.settingsPath = o.settingsPath;
   po.remoteConfigUrl = o.remoteConfigUrl;
@@ -64,18 +69,19 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   front_.keyFocus = [this] { return KeyFocus(); };
   front_.quitRequested = [this] { return sdlApp_ && sdlApp_->QuitRequested(); };
   front_.frameRate = [this] { return platform_->device->TargetFrameRate(); };
-  // The start-up benchmark (bench/startup.sh) learns of the first presented frame through a pipe
-  // whose descriptor it names here.
+  // The start-up benchmark (bench/startup.sh) learns of the first presented frame, and of the
+  // first one drawn at full quality, through a pipe whose descriptor it names here.
   if (const char* fd = std::getenv("TAVOLANI_FIRST_FRAME_FD"); fd && *fd) {
     firstFrameFd_ = std::atoi(fd);
-    front_.presented = [this] {
+    front_.presented = [this](bool sharp) {
       if (firstFrameFd_ < 0) return;
-      const char byte = 'f';
-      if (write(firstFrameFd_, &byte, 1) != 1) {
-        // The benchmark went away; nothing to tell.
+      const char* note = sharp ? (firstFramed_ ? "s" : "fs") : (firstFramed_ ? "" : "f");
+      firstFramed_ = true;
+      if (*note && write(firstFrameFd_, note, std::strlen(note)) < 0) sharp = true;  // nobody listens
+      if (sharp) {
+        close(firstFrameFd_);
+        firstFrameFd_ = -1;
       }
-      close(firstFrameFd_);
-      firstFrameFd_ = -1;
     };
   }
   ok_ = true;

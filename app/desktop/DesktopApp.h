@@ -66,6 +66,7 @@ class DesktopApp {
   tav::sdl::SdlApp* sdlApp_ = nullptr;
   const tav::Node* keyFocus_ = nullptr;
   int firstFrameFd_ = -1;
+  bool firstFramed_ = false;
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's

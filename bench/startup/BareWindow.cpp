@@ -22,8 +22,7 @@ int main(int, char**) {
   SDL_RenderPresent(renderer);
   if (const char* fd = std::getenv("TAVOLANI_FIRST_FRAME_FD"); fd && *fd) {
     const int n = std::atoi(fd);
-    const char byte = 'f';
-    if (write(n, &byte, 1) != 1) return 1;
+    if (write(n, "fs", 2) != 2) return 1;  // its first frame is its finished one
     close(n);
   }
   SDL_Event e;

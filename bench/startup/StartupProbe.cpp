@@ -1,5 +1,6 @@
 // Measures programs side by side: for each run, the time from just before a program is started to
-// its first presented frame (it writes a byte on the pipe named by TAVOLANI_FIRST_FRAME_FD) and its
+// its first presented frame (it writes "f" on the pipe named by TAVOLANI_FIRST_FRAME_FD) and to its
+// first frame at full quality ("s"; a first frame may show pictures painted at half size), and its
 // resident memory half a second later, then ends it. The programs take turns run by run, so that a
 // busy machine slows them alike. Prints one line per program with the medians.
 //   tav_startup_probe RUNS LABEL PROGRAM [ARGS...] [-- LABEL PROGRAM [ARGS...]]...
@@ -24,7 +25,7 @@ namespace {
 struct Program {
   std::string label;
   std::vector<char*> argv;
-  std::vector<double> ms, rss, peak;
+  std::vector<double> ms, sharpMs, rss, peak;
 };
 
 double KilobytesOf(pid_t pid, const std::string& field) {
@@ -59,14 +60,25 @@ bool RunOnce(Program& p) {
     _exit(127);
   }
   close(fds[1]);
-  pollfd pf{fds[0], POLLIN, 0};
-  char byte = 0;
-  const bool framed = poll(&pf, 1, 20000) == 1 && read(fds[0], &byte, 1) == 1;
-  const auto t1 = std::chrono::steady_clock::now();
+  // Reads the notes as they come: "f" then "s", or both at once.
+  auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+  double first = -1, sharp = -1;
+  while (sharp < 0) {
+    pollfd pf{fds[0], POLLIN, 0};
+    char notes[8];
+    ssize_t n = 0;
+    if (poll(&pf, 1, 20000) != 1 || (n = read(fds[0], notes, sizeof notes)) <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (notes[i] == 'f' && first < 0) first = ms();
+      if (notes[i] == 's') sharp = ms();
+    }
+  }
   close(fds[0]);
+  const bool framed = first >= 0 && sharp >= 0;
   if (framed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    p.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    p.ms.push_back(first);
+    p.sharpMs.push_back(sharp);
     p.rss.push_back(KilobytesOf(pid, "VmRSS:") / 1024.0);
     p.peak.push_back(KilobytesOf(pid, "VmHWM:") / 1024.0);
   }
@@ -108,7 +120,8 @@ int main(int argc, char** argv) {
         return 1;
       }
   for (const Program& p : programs)
-    std::printf("%-22s first frame %7.1f ms (fastest %6.1f)   resident %5.1f MB (peak %5.1f)\n", p.label.c_str(),
-                Median(p.ms), *std::min_element(p.ms.begin(), p.ms.end()), Median(p.rss), Median(p.peak));
+    std::printf("%-20s first frame %6.1f ms (fastest %5.1f)  at full quality %6.1f ms  resident %5.1f MB (peak %5.1f)\n",
+                p.label.c_str(), Median(p.ms), *std::min_element(p.ms.begin(), p.ms.end()), Median(p.sharpMs),
+                Median(p.rss), Median(p.peak));
   return 0;
 }

@@ -60,7 +60,8 @@ class SdlFrontEnd {
   std::function<const Node*()> keyFocus;     // item marked for keyboard play
   std::function<bool()> quitRequested;       // the app asked to quit
   std::function<int()> frameRate;
-  std::function<void()> presented;           // after each frame is presented
+  // After each frame is presented; false while it showed a stand-in picture (another follows).
+  std::function<void(bool sharp)> presented;
 
   // Handles every queued event; true when any arrived.
   bool PumpEvents();

@@ -81,13 +81,19 @@ std::string PictureKey(const std::string& name, int w, int h) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
-                                     const std::vector<uint8_t>& rgba) {
+                                     const std::vector<uint8_t>& rgba, bool soft) {
   if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
+  if (auto old = pictures_.find(key); old != pictures_.end()) {
+    pictureBytes_ -= static_cast<size_t>(old->second.w) * old->second.h * 4;
+    SDL_DestroyTexture(old->second.tex);
+    pictures_.erase(old);
+    std::erase(picturesByName_[name], key);
+  }
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = {t, w, h, frames_};
+  pictures_[key] = {t, w, h, frames_, soft};
   pictureBytes_ += static_cast<size_t>(w) * h * 4;
   picturesByName_[name].push_back(key);
   return t;
@@ -95,7 +101,9 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
 
 // The pictures a frame will ask for that are not made yet are painted side by side on a few
 // threads before drawing starts (the first frame needs a dozen at once). Only sprites and inputs
-// whose size holds still are painted ahead; a picture that is growing goes the usual way.
+// whose size holds still are painted ahead; a picture that is growing goes the usual way. For the
+// very first frame they are painted at half the size, a quarter of the work, and the frame after
+// it paints them sharp: the window shows the menu sooner and a moment later at full quality.
 void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
   if (!assets_.paint) return;
   struct Job {
@@ -113,7 +121,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
     auto last = lastSize_.find(who);
     if (last != lastSize_.end() && last->second != std::pair<int, int>{w, h}) return;
     std::string key = PictureKey(name, w, h);
-    if (pictures_.count(key)) return;
+    if (auto have = pictures_.find(key); have != pictures_.end() && !have->second.soft) return;
     for (const Job& j : jobs)
       if (j.key == key) return;
     jobs.push_back({std::move(key), name, w, h, {}, false});
@@ -125,19 +133,28 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
       want("input_field", in->size, it, in);
     }
   }
-  if (jobs.size() < 2) return;
+  const bool soft = firstFrame_;
+  firstFrame_ = false;
+  if (jobs.empty() || (jobs.size() < 2 && !soft)) return;
   // A few threads: more only wait on each other for memory and on a busy machine for a core.
   const size_t threads = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].ok = assets_.paint(jobs[i].name, jobs[i].w, jobs[i].h, jobs[i].rgba);
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      Job& j = jobs[i];
+      if (soft) {
+        j.w = std::max(1, j.w / 2);
+        j.h = std::max(1, j.h / 2);
+      }
+      j.ok = assets_.paint(j.name, j.w, j.h, j.rgba);
+    }
   };
   std::vector<std::thread> pool;
   for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
-    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba);
+    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, soft);
 }
 
 SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {
@@ -150,6 +167,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   last = {w, h};
   if (it != pictures_.end()) {
     it->second.used = frames_;
+    standIn = standIn || it->second.soft;
     return it->second.tex;
   }
   // While a large picture changes size every frame (a panel growing), scale one we have rather
@@ -373,11 +391,12 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
     ++first;
   }
   key += std::to_string(box_.outW) + "x" + std::to_string(box_.outH);
-  if (staticLayer_ && (staticW_ != box_.outW || staticH_ != box_.outH)) {
+  // No board below (the menus): no layer texture, a full-window buffer of its own.
+  if (staticLayer_ && (first == 0 || staticW_ != box_.outW || staticH_ != box_.outH)) {
     SDL_DestroyTexture(staticLayer_);
     staticLayer_ = nullptr;
   }
-  if (!staticLayer_) {
+  if (!staticLayer_ && first > 0) {
     staticLayer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box_.outW, box_.outH);
     staticW_ = box_.outW;
     staticH_ = box_.outH;

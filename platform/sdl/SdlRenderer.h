@@ -72,9 +72,11 @@ class SdlRenderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t used = 0;
+    bool soft = false;  // painted at half the size for the first frame; painted again at full size
   };
   SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
-  SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h, const std::vector<uint8_t>& rgba);
+  SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
+                          const std::vector<uint8_t>& rgba, bool soft = false);
   void PaintAhead(const std::vector<DrawItem>& list);
   TTF_Font* Font(int px, bool bold);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
@@ -92,6 +94,7 @@ class SdlRenderer {
   Letterbox box_;
   std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
+  bool firstFrame_ = true;
   std::unordered_map<std::string, Tex> pictures_;
   size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
