@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/Presentation.h"
+#include "platform/TextLayout.h"
 
 namespace tav::sdl {
 
@@ -61,6 +62,10 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  for (auto& [k, f] : fallbacks_)
+    if (f) TTF_CloseFont(f);
+  for (auto& [k, f] : coverage_)
     if (f) TTF_CloseFont(f);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
 }
@@ -205,6 +210,58 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
   return f;
 }
 
+TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
+  if (!fontOk_ || face >= assets_.fallbackFonts.size()) return nullptr;
+  px = std::clamp(px, 6, 160);
+  const auto key = std::make_tuple(face, px, bold);
+  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
+  const RenderAssets::FontFile& file = assets_.fallbackFonts[face];
+  const bool ownBold = bold && !file.bold.empty();
+  TTF_Font* f = TTF_OpenFontIndex((ownBold ? file.bold : file.regular).c_str(), px, file.index);
+  if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  fallbacks_[key] = f;
+  return f;
+}
+
+bool SdlRenderer::FallbackHas(size_t face, uint32_t c) {
+  auto it = coverage_.find(face);
+  if (it == coverage_.end()) {
+    const RenderAssets::FontFile* file = face < assets_.fallbackFonts.size() ? &assets_.fallbackFonts[face] : nullptr;
+    it = coverage_.emplace(face, fontOk_ && file ? TTF_OpenFontIndex(file->regular.c_str(), 16, file->index) : nullptr).first;
+  }
+  return it->second && TTF_GlyphIsProvided32(it->second, c) != 0;
+}
+
+std::vector<SdlRenderer::TextPiece> SdlRenderer::LayOutLine(const std::string& text, int px, bool bold) {
+  std::vector<TextPiece> out;
+  TTF_Font* primary = Font(px, bold);
+  if (!primary) return out;
+  const int faces = 1 + static_cast<int>(assets_.fallbackFonts.size());
+  const auto has = [&](int f, char32_t c) {
+    return f == 0 ? TTF_GlyphIsProvided32(primary, c) != 0 : FallbackHas(static_cast<size_t>(f - 1), c);
+  };
+  for (text::Run& run : text::LayoutLine(text, faces, has)) {
+    TTF_Font* f = run.font == 0 ? primary : Fallback(static_cast<size_t>(run.font - 1), px, bold);
+    out.push_back({std::move(run.text), f ? f : primary, run.rightToLeft, run.script});
+  }
+  return out;
+}
+
+int SdlRenderer::LineWidth(const std::string& text, int px, bool bold) {
+  if (text.empty()) return 0;
+  Tex* t = TextTexture(text, px, bold, 0, 0);
+  return t ? t->w : 0;
+}
+
+namespace {
+// One piece of a line, white on transparent, shaped in its own direction and script.
+SDL_Surface* RenderPiece(TTF_Font* font, const std::string& text, bool rightToLeft, const char* script) {
+  TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, script);
+  return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+}
+}  // namespace
+
 SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align) {
   std::string key = text;
   key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + ':' + std::to_string(align);
@@ -218,11 +275,41 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
   if (wrapWidth > 0) {
+    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, "Zyyy");
     TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                              : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
     s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
   } else {
-    s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    const std::vector<TextPiece> pieces = LayOutLine(text, px, bold);
+    if (pieces.size() == 1) {
+      s = RenderPiece(pieces[0].font, pieces[0].text, pieces[0].rightToLeft, pieces[0].script);
+    } else if (!pieces.empty()) {
+      // Pieces side by side on a common baseline.
+      std::vector<SDL_Surface*> parts;
+      int width = 0, ascent = 0, descent = 0;
+      for (const TextPiece& p : pieces) {
+        SDL_Surface* part = RenderPiece(p.font, p.text, p.rightToLeft, p.script);
+        parts.push_back(part);
+        if (!part) continue;
+        width += part->w;
+        ascent = std::max(ascent, TTF_FontAscent(p.font));
+        descent = std::max(descent, part->h - TTF_FontAscent(p.font));
+      }
+      s = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, ascent + descent), 32, SDL_PIXELFORMAT_ARGB8888)
+                    : nullptr;
+      int x = 0;
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i]) continue;
+        if (s) {
+          SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+          SDL_Rect at{x, ascent - TTF_FontAscent(pieces[i].font), parts[i]->w, parts[i]->h};
+          SDL_BlitSurface(parts[i], nullptr, s, &at);
+        }
+        x += parts[i]->w;
+        SDL_FreeSurface(parts[i]);
+      }
+    }
   }
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
@@ -312,19 +399,19 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   Color c = in->textColor;
   c.a *= it.opacity;
   const float pad = 10.f;
-  DrawText(in->text, it.screen, in->size, in->fontSize, false, false, 0, c, pad, false);
+  // A name written right to left starts at the field's right edge, and the caret stands at its
+  // left end, where the next letter goes.
+  const bool rtl = text::IsRightToLeft(in->text);
+  DrawText(in->text, it.screen, in->size, in->fontSize, false, false, rtl ? 2 : 0, c, pad, false);
   if (scene.FocusedInput() == in && info.caretOn) {
-    // The caret after the text, or at the left edge of an empty input.
+    // The caret after the text, or at the edge of an empty input.
     float textW = 0;
     const float sy = it.screen.ScaleY() * box_.scale, sx = it.screen.ScaleX() * box_.scale;
-    if (!in->text.empty()) {
-      if (TTF_Font* f = Font(static_cast<int>(std::lround(in->fontSize * sy)), false)) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(f, in->text.c_str(), &w, &h);
-        textW = std::min(static_cast<float>(w), p.w - 2 * pad * sx);
-      }
-    }
-    const float x = p.cx - p.w / 2 + pad * sx + textW + 1, ch = in->fontSize * sy * 1.1f;
+    if (!in->text.empty())
+      textW = std::min(static_cast<float>(LineWidth(in->text, static_cast<int>(std::lround(in->fontSize * sy)), false)),
+                       p.w - 2 * pad * sx);
+    const float x = rtl ? p.cx + p.w / 2 - pad * sx - textW - 2 : p.cx - p.w / 2 + pad * sx + textW + 1;
+    const float ch = in->fontSize * sy * 1.1f;
     SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     const SDL_FRect caret{x, p.cy - ch / 2, std::max(1.5f, 2 * box_.scale), ch};
     SDL_RenderFillRectF(r_, &caret);

@@ -1,6 +1,7 @@
 // Draws the scene's draw list with an SDL renderer: sprites (picture, colour, opacity, turn, scale),
-// text labels and inputs in DejaVu through SDL_ttf, particle effects, and a marker on the item that
-// has keyboard focus. The reference screen (480 x 854) is letterboxed into the output, keeping its
+// text labels and inputs in DejaVu through SDL_ttf (a line with characters DejaVu lacks takes them
+// from the first fallback font that has them, and right-to-left writing stands in its own order),
+// particle effects, and a marker on the item that has keyboard focus. The reference screen (480 x 854) is letterboxed into the output, keeping its
 // aspect; pictures and text are made at the pixel size they are shown at, so high-DPI output stays
 // sharp. The bottom board layers are drawn once into a texture and reused while they stay the same.
 #pragma once
@@ -10,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +37,18 @@ struct RenderAssets {
   std::function<void(std::string_view kind, double t, double duration, bool loop, std::vector<ParticleDot>&)>
       particles;
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
+  // Fonts for what DejaVu lacks, in order of preference (Debian's fonts-freefont-ttf for Indic and
+  // Thai writing, fonts-wqy-microhei for Chinese, Japanese and Korean); one that is missing is
+  // passed over. A face without a bold file is emboldened when bold is asked for.
+  struct FontFile {
+    std::string regular, bold;
+    int index = 0;  // face in a collection (.ttc)
+  };
+  std::vector<FontFile> fallbackFonts = {
+      {"/usr/share/fonts/truetype/freefont/FreeSans.ttf", "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf", 0},
+      {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", "/usr/share/fonts/truetype/freefont/FreeSerifBold.ttf", 0},
+      {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "", 0},
+  };
   Color backdrop{0.06f, 0.08f, 0.14f, 1};
 };
 
@@ -61,6 +75,17 @@ class SdlRenderer {
   // Draws without presenting (screenshots read the pixels back afterwards).
   bool Render(const Scene& scene, const FrameInfo& info);
 
+  // How a line of text is drawn: its pieces in screen order, each with the font that draws it.
+  struct TextPiece {
+    std::string text;
+    TTF_Font* font = nullptr;
+    bool rightToLeft = false;
+    const char* script = "Zyyy";
+  };
+  std::vector<TextPiece> LayOutLine(const std::string& text, int px, bool bold);
+  // Width in pixels of a line as drawn (0 when no font is at hand).
+  int LineWidth(const std::string& text, int px, bool bold);
+
   Letterbox ComputeLetterbox() const;
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_.load(); }
@@ -79,6 +104,8 @@ class SdlRenderer {
                           const std::vector<uint8_t>& rgba, bool soft = false);
   void PaintAhead(const std::vector<DrawItem>& list);
   TTF_Font* Font(int px, bool bold);
+  TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
+  bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
   void DrawSprite(const DrawItem& it, bool& standIn);
   void DrawLabel(const DrawItem& it);
@@ -100,6 +127,8 @@ class SdlRenderer {
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
   std::map<int, TTF_Font*> fonts_;
+  std::map<std::tuple<size_t, int, bool>, TTF_Font*> fallbacks_;
+  std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   std::unordered_map<std::string, Tex> texts_;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;
