@@ -38,8 +38,10 @@ struct Particle {
 };
 // The particles of effect kind "fork" (a burst where a token reaches home) or "roket" (rockets that
 // rise and burst over the winner board) at t seconds after it started; duration is the effect's
-// length, loop repeats it. Nothing for an unknown kind or after a non-looping effect ended.
-void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out);
+// length, loop repeats it; aspect is the effect's height over its width, so that bursts stay round.
+// Nothing for an unknown kind or after a non-looping effect ended.
+void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out,
+                 float aspect = 1.f);
 
 // A sound clip as mono 16-bit PCM at the given rate, for each name of kClipNames (also "unused",
 // which no event plays); an unknown name gives a short silence.

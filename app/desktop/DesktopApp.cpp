@@ -31,10 +31,11 @@ tav::sdl::RenderAssets GameRenderAssets() {
     rgba = std::move(img.rgba);
     return true;
   };
-  a.particles = [](std::string_view kind, double t, double duration, bool loop, std::vector<tav::sdl::ParticleDot>& out) {
+  a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
+                   std::vector<tav::sdl::ParticleDot>& out) {
     static thread_local std::vector<art::Particle> ps;
     ps.clear();
-    art::ParticlesAt(kind, t, duration, loop, ps);
+    art::ParticlesAt(kind, t, duration, loop, ps, aspect);
     for (const art::Particle& p : ps) out.push_back({p.x, p.y, p.radius, p.color});
   };
   return a;

@@ -422,8 +422,9 @@ void SdlRenderer::DrawParticles(const DrawItem& it, const FrameInfo& info, bool&
   auto* e = static_cast<const ParticleEffect*>(it.component);
   if (!e->IsPlaying() || !assets_.particles) return;
   dots_.clear();
-  assets_.particles(e->kind, info.now - e->StartedAt(), e->duration, e->loop, dots_);
-  const float side = std::min(e->size.x * it.screen.ScaleX(), e->size.y * it.screen.ScaleY()) * box_.scale;
+  const float sw = e->size.x * it.screen.ScaleX(), sh = e->size.y * it.screen.ScaleY();
+  assets_.particles(e->kind, info.now - e->StartedAt(), e->duration, e->loop, sw > 0 ? sh / sw : 1.f, dots_);
+  const float side = std::min(sw, sh) * box_.scale;
   for (const ParticleDot& d : dots_) {
     const Vector2 c = it.screen.Apply(d.x * e->size.x, d.y * e->size.y);
     const float rad = std::max(1.5f, d.radius * side * 1.2f);

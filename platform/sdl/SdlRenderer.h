@@ -34,7 +34,8 @@ struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
-  std::function<void(std::string_view kind, double t, double duration, bool loop, std::vector<ParticleDot>&)>
+  // The dots of a particle effect at t seconds; aspect is the effect's height over its width.
+  std::function<void(std::string_view kind, double t, double duration, bool loop, float aspect, std::vector<ParticleDot>&)>
       particles;
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
   // Fonts for what DejaVu lacks, in order of preference (Debian's fonts-freefont-ttf for Indic and
