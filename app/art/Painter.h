@@ -25,7 +25,12 @@ bool IsKnownPicture(std::string_view name);
 // Paints a picture at the given size in pixels; an unknown name gives a magenta check so that a
 // missing picture shows at once. The board picture covers the square -2.85..2.85 board units on
 // both axes (size the board sprite 5.7 x 5.7); pictures stretch to the size asked.
-Image PaintPicture(std::string_view name, int width, int height);
+// A soft picture (nothing sharp in it, as the menu background) is painted at PictureResolution of
+// the size asked and smoothed up, unless smoothUp is off: then it is painted at exactly the size
+// asked, for a caller that keeps it small and stretches it as it draws.
+Image PaintPicture(std::string_view name, int width, int height, bool smoothUp = true);
+// The fraction of its drawn size at which a picture is worth keeping: 1, or less for soft ones.
+float PictureResolution(std::string_view name);
 
 // The board's extent in board units: the board picture spans -kBoardHalf..kBoardHalf.
 inline constexpr float kBoardHalf = 2.85f;

@@ -665,12 +665,17 @@ Image Resample(const Image& src, int w, int h) {
 }
 }  // namespace
 
-Image PaintPicture(std::string_view name, int width, int height) {
+float PictureResolution(std::string_view name) { return name == "menu_background" ? 1.f / 3 : 1.f; }
+
+Image PaintPicture(std::string_view name, int width, int height, bool smoothUp) {
   width = std::clamp(width, 1, 4096);
   height = std::clamp(height, 1, 4096);
   // The background has nothing sharp in it: painted at a third of the size and smoothed up.
-  if (name == "menu_background" && width * height > 120 * 120)
-    return Resample(PaintPicture("menu_background_small", std::max(1, width / 3), std::max(1, height / 3)), width, height);
+  const float soft = PictureResolution(name);
+  if (smoothUp && soft < 1 && width * height > 120 * 120)
+    return Resample(PaintPicture(name, std::max(1, static_cast<int>(width * soft)),
+                                 std::max(1, static_cast<int>(height * soft)), false),
+                    width, height);
   Raster r(width, height);
   auto indexAfter = [&](std::string_view prefix) -> int {
     if (name.substr(0, prefix.size()) != prefix || name.size() != prefix.size() + 1) return -1;
@@ -746,7 +751,7 @@ Image PaintPicture(std::string_view name, int width, int height) {
     PaintFrameRing(r, kGold, 0.06f);
   } else if (name == "logo") {
     PaintLogo(r);
-  } else if (name == "menu_background" || name == "menu_background_small") {
+  } else if (name == "menu_background") {
     PaintMenuBackground(r);
   } else if (name == "place_circle") {
     Frame f(r);

@@ -27,10 +27,11 @@ tav::sdl::RenderAssets GameRenderAssets() {
   tav::sdl::RenderAssets a;
   a.paint = [](std::string_view name, int w, int h, std::vector<uint8_t>& rgba) {
     if (!art::IsKnownPicture(name)) return false;
-    art::Image img = art::PaintPicture(name, w, h);
+    art::Image img = art::PaintPicture(name, w, h, /*smoothUp=*/false);  // the renderer stretches soft ones
     rgba = std::move(img.rgba);
     return true;
   };
+  a.resolution = [](std::string_view name) { return art::PictureResolution(name); };
   a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
                    std::vector<tav::sdl::ParticleDot>& out) {
     static thread_local std::vector<art::Particle> ps;

@@ -209,8 +209,9 @@ void SdlFrontEnd::Run() {
       drawnCounter = scene_->changeCounter;
       DrawNow();
       dirty = false;
-      if (Animating() || wantFrame_) {
-        // Pace moving frames to the target rate.
+      if (Animating()) {
+        // Pace moving frames to the target rate (a frame that only shows a picture sharp comes at
+        // once).
         const int fps = std::clamp(frameRate ? frameRate() : 60, 10, 240);
         const double spent = RealSeconds() - now;
         const double budget = 1.0 / fps - spent;

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/Presentation.h"
 #include "platform/TextLayout.h"
 
@@ -85,6 +89,10 @@ std::string PictureKey(const std::string& name, int w, int h) {
 }
 }  // namespace
 
+float SdlRenderer::PaintedFraction(const std::string& name) const {
+  return assets_.resolution ? std::clamp(assets_.resolution(name), 0.05f, 1.f) : 1.f;
+}
+
 SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
                                      const std::vector<uint8_t>& rgba, bool soft) {
   if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
@@ -147,10 +155,9 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      if (soft) {
-        j.w = std::max(1, j.w / 2);
-        j.h = std::max(1, j.h / 2);
-      }
+      const float k = PaintedFraction(j.name) * (soft ? 0.5f : 1.f);
+      j.w = std::max(1, static_cast<int>(std::lround(j.w * k)));
+      j.h = std::max(1, static_cast<int>(std::lround(j.h * k)));
       j.ok = assets_.paint(j.name, j.w, j.h, j.rgba);
     }
   };
@@ -160,6 +167,11 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
     if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, soft);
+  jobs.clear();
+#ifdef __GLIBC__
+  // The painting threads leave freed buffers in their own heaps; give those pages back.
+  malloc_trim(0);
+#endif
 }
 
 SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {
@@ -191,8 +203,10 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     }
   }
   std::vector<uint8_t> rgba;
-  if (!assets_.paint || !assets_.paint(name, w, h, rgba)) return nullptr;
-  return AddPicture(key, name, w, h, rgba);
+  const float k = PaintedFraction(name);
+  const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
+  if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
+  return AddPicture(key, name, pw, ph, rgba);
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {

@@ -34,6 +34,9 @@ struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
+  // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
+  // as they are drawn, take less memory); none: all at full size.
+  std::function<float(std::string_view name)> resolution;
   // The dots of a particle effect at t seconds; aspect is the effect's height over its width.
   std::function<void(std::string_view kind, double t, double duration, bool loop, float aspect, std::vector<ParticleDot>&)>
       particles;
@@ -104,6 +107,7 @@ class SdlRenderer {
   SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
                           const std::vector<uint8_t>& rgba, bool soft = false);
   void PaintAhead(const std::vector<DrawItem>& list);
+  float PaintedFraction(const std::string& name) const;
   TTF_Font* Font(int px, bool bold);
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
