@@ -149,8 +149,10 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
   const bool soft = firstFrame_;
   firstFrame_ = false;
   if (jobs.empty() || (jobs.size() < 2 && !soft)) return;
-  // A few threads: more only wait on each other for memory and on a busy machine for a core.
-  const size_t threads = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+  // A few threads: more only wait on each other for memory and on a busy machine for a core. This
+  // thread makes the frame's texts meanwhile (SDL_ttf and the renderer stay on this thread), then
+  // helps with the pictures left.
+  const size_t threads = std::min<size_t>({jobs.size() + 1, std::max(2u, std::thread::hardware_concurrency()), 5});
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
@@ -163,6 +165,14 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
   };
   std::vector<std::thread> pool;
   for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
+  for (const DrawItem& it : list) {
+    if (auto* l = dynamic_cast<const TextLabel*>(it.component)) {
+      const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
+      TextFor(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, 0);
+    } else if (auto* in = dynamic_cast<const TextInput*>(it.component)) {
+      TextFor(in->text, it.screen, in->size, in->fontSize, false, false, text::IsRightToLeft(in->text) ? 2 : 0, 10.f);
+    }
+  }
   work();
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
@@ -347,15 +357,23 @@ void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
   CopyPlaced(r_, t, p);
 }
 
+SdlRenderer::Tex* SdlRenderer::TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize,
+                                       bool bold, bool wrap, int align, float padLeft) {
+  if (text.empty()) return nullptr;
+  const float sy = screen.ScaleY() * box_.scale, sx = screen.ScaleX() * box_.scale;
+  const int px = static_cast<int>(std::lround(fontSize * sy));
+  if (px < 3) return nullptr;
+  const float rectW = size.x * sx - 2 * padLeft * sx;
+  return TextTexture(text, px, bold, wrap ? std::max(8, static_cast<int>(rectW)) : 0, align);
+}
+
 void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
                            bool wrap, int align, Color color, float padLeft, bool outline) {
   if (text.empty() || color.a <= 0.002f) return;
   const float sy = screen.ScaleY() * box_.scale, sx = screen.ScaleX() * box_.scale;
   const int px = static_cast<int>(std::lround(fontSize * sy));
-  if (px < 3) return;
   const float rectW = size.x * sx - 2 * padLeft * sx, rectH = size.y * sy;
-  const int wrapW = wrap ? std::max(8, static_cast<int>(rectW)) : 0;
-  Tex* t = TextTexture(text, px, bold, wrapW, align);
+  Tex* t = TextFor(text, screen, size, fontSize, bold, wrap, align, padLeft);
   if (!t || !t->tex) return;
   // Text wider than its box is shrunk to fit rather than cut off.
   float k = 1.f;

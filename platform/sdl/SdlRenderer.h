@@ -112,6 +112,9 @@ class SdlRenderer {
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
+  // The texture of a text in a box as DrawText shows it; null when there is nothing to show.
+  Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
+               int align, float padLeft);
   void DrawSprite(const DrawItem& it, bool& standIn);
   void DrawLabel(const DrawItem& it);
   void DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn);
