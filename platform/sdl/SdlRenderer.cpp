@@ -299,8 +299,15 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
   if (wrapWidth > 0) {
+    // Paragraphs of the interface: shaped in the script of their first letter.
+    const char* script = "Zyyy";
+    for (char32_t c : text::Decode(text))
+      if (const char* sc = text::ScriptOf(c); sc[0] != 'Z') {
+        script = sc;
+        break;
+      }
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font, "Zyyy");
+    TTF_SetFontScriptName(font, script);
     TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                              : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
     s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
