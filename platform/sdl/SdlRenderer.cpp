@@ -115,9 +115,10 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
 // The pictures a frame will ask for that are not made yet are painted side by side on a few
 // threads before drawing starts (the first frame needs a dozen at once). Only sprites and inputs
 // whose size holds still are painted ahead; a picture that is growing goes the usual way. For the
-// very first frame they are painted at half the size, a quarter of the work, and the frame after
-// it paints them sharp: the window shows the menu sooner and a moment later at full quality.
-void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
+// very first frame a window shows they are painted at half the size, a quarter of the work, and
+// the frame after it paints them sharp: the window shows the menu sooner and a moment later at
+// full quality. Frames rendered for reading back (screenshots) are sharp from the first.
+void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst) {
   if (!assets_.paint) return;
   struct Job {
     std::string key, name;
@@ -146,7 +147,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list) {
       want("input_field", in->size, it, in);
     }
   }
-  const bool soft = firstFrame_;
+  const bool soft = halfSizeFirst && firstFrame_;
   firstFrame_ = false;
   if (jobs.empty() || (jobs.size() < 2 && !soft)) return;
   // A few threads: more only wait on each other for memory and on a busy machine for a core. This
@@ -491,12 +492,14 @@ void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
   }
 }
 
-bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
+bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) { return RenderFrame(scene, info, false); }
+
+bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting) {
   ++frames_;
   box_ = ComputeLetterbox();
   bool standIn = false;
   const std::vector<DrawItem> list = scene.DrawList();
-  PaintAhead(list);
+  PaintAhead(list, presenting);
 
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
@@ -577,7 +580,7 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
 }
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
-  const bool more = Render(scene, info);
+  const bool more = RenderFrame(scene, info, true);
   SDL_RenderPresent(r_);
   return more;
 }

@@ -106,7 +106,8 @@ class SdlRenderer {
   SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
   SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
                           const std::vector<uint8_t>& rgba, bool soft = false);
-  void PaintAhead(const std::vector<DrawItem>& list);
+  bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
+  void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
   float PaintedFraction(const std::string& name) const;
   TTF_Font* Font(int px, bool bold);
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
