@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/KeyboardPlay.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -64,7 +65,7 @@ class DesktopApp {
   tav::sdl::SdlFrontEnd front_;
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
-  const tav::Node* keyFocus_ = nullptr;
+  std::unique_ptr<KeyboardPlay> keys_;
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's

@@ -2,7 +2,9 @@
 // request and on redirects, and the body is cut off as soon as it passes the cap.
 #include "platform/net/HttpGet.h"
 
+#if TAV_HAVE_CURL
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,7 @@
 
 namespace tav::net {
 
+#if TAV_HAVE_CURL
 namespace {
 
 bool GlobalInit() {
@@ -43,19 +46,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
-
-bool IsFetchableAddress(const std::string& url) {
-  if (url.size() > 2048) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7F) return false;
-  std::string lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t hostAt = 0;
-  if (lower.rfind("https://", 0) == 0) hostAt = 8;
-  else if (lower.rfind("http://", 0) == 0) hostAt = 7;
-  else return false;
-  return url.size() > hostAt && url[hostAt] != '/';
-}
 
 HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel) {
   HttpResult r;
@@ -125,6 +115,28 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::
   }
   r.body = std::move(t.body);
   return r;
+}
+
+#else
+HttpResult HttpGet(const std::string& url, const HttpLimits&, const std::atomic<bool>*) {
+  HttpResult r;
+  r.error = IsFetchableAddress(url) ? HttpError::Transport : HttpError::BadAddress;
+  r.message = IsFetchableAddress(url) ? "this build has no network library" : "not an http or https address";
+  return r;
+}
+#endif
+
+bool IsFetchableAddress(const std::string& url) {
+  if (url.size() > 2048) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  size_t hostAt = 0;
+  if (lower.rfind("https://", 0) == 0) hostAt = 8;
+  else if (lower.rfind("http://", 0) == 0) hostAt = 7;
+  else return false;
+  return url.size() > hostAt && url[hostAt] != '/';
 }
 
 }  // namespace tav::net

@@ -57,36 +57,26 @@ bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
 
 ScreenSize SdlFrontEnd::ReferenceAreaPixels() const {
   if (!renderer_) return {};
-  const Letterbox b = renderer_->ComputeLetterbox();
-  return {static_cast<int>(std::lround(Scene::kReferenceWidth * b.scale)),
-          static_cast<int>(std::lround(Scene::kReferenceHeight * b.scale))};
+  return tav::ReferenceAreaPixels(renderer_->ComputeLetterbox());
 }
 
 Vector2 SdlFrontEnd::WindowToReference(float wx, float wy) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox b = renderer_->ComputeLetterbox();
-  const float ox = wx * static_cast<float>(b.outW) / static_cast<float>(std::max(ww, 1));
-  const float oy = wy * static_cast<float>(b.outH) / static_cast<float>(std::max(wh, 1));
-  return {(ox - b.offsetX) / b.scale, (oy - b.offsetY) / b.scale};
+  return tav::WindowToReference(renderer_->ComputeLetterbox(), wx, wy, static_cast<float>(ww), static_cast<float>(wh));
 }
 
 Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox b = renderer_->ComputeLetterbox();
-  const float ox = b.offsetX + ref.x * b.scale, oy = b.offsetY + ref.y * b.scale;
-  return {ox * static_cast<float>(ww) / static_cast<float>(std::max(b.outW, 1)),
-          oy * static_cast<float>(wh) / static_cast<float>(std::max(b.outH, 1))};
+  return tav::ReferenceToWindow(renderer_->ComputeLetterbox(), ref, static_cast<float>(ww), static_cast<float>(wh));
 }
 
 bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   if (!scene_) return false;
   auto tap = [&](Vector2 ref) {
     // Outside the letterboxed screen (or a window with no area, while minimised): no tap.
-    if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return;
-    if (ref.x < 0 || ref.y < 0 || ref.x > Scene::kReferenceWidth || ref.y > Scene::kReferenceHeight) return;
-    scene_->TapAt(ref);
+    if (OnReferenceScreen(ref)) scene_->TapAt(ref);
   };
   switch (e.type) {
     case SDL_QUIT:
@@ -108,19 +98,14 @@ bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-        input_->PressBack();
-      } else if (k == SDLK_BACKSPACE) {
-        if (scene_->FocusedInput())
-          scene_->Backspace();
-        else
-          input_->PressBack();
-      } else if (onPlayKey) {
-        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-        if (k == SDLK_SPACE && !scene_->FocusedInput()) onPlayKey(PlayKey::Space);
-        if (k == SDLK_TAB) onPlayKey(shift ? PlayKey::ShiftTab : PlayKey::Tab);
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) onPlayKey(PlayKey::Enter);
-      }
+      KeyName key = KeyName::Other;
+      if (k == SDLK_ESCAPE) key = KeyName::Escape;
+      if (k == SDLK_AC_BACK) key = KeyName::SystemBack;
+      if (k == SDLK_BACKSPACE) key = KeyName::Backspace;
+      if (k == SDLK_SPACE) key = KeyName::Space;
+      if (k == SDLK_TAB) key = KeyName::Tab;
+      if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = KeyName::Enter;
+      HandleKeyPress(key, (e.key.keysym.mod & KMOD_SHIFT) != 0, *scene_, *input_, onPlayKey);
       break;
     }
     default:

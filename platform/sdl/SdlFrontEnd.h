@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Keys.h"
 #include "platform/MainLoop.h"
 #include "platform/Services.h"
 #include "platform/Scene.h"
@@ -33,7 +34,7 @@ struct WindowOptions {
 };
 
 // Keys for keyboard play, handled by the app before the default mapping. Return true when taken.
-enum class PlayKey { Space, Tab, ShiftTab, Enter };
+using PlayKey = tav::PlayKey;
 
 class SdlFrontEnd {
  public:

@@ -65,12 +65,9 @@ SdlRenderer::~SdlRenderer() {
 }
 
 Letterbox SdlRenderer::ComputeLetterbox() const {
-  Letterbox b;
-  SDL_GetRendererOutputSize(r_, &b.outW, &b.outH);
-  b.scale = std::min(b.outW / Scene::kReferenceWidth, b.outH / Scene::kReferenceHeight);
-  b.offsetX = std::floor((b.outW - Scene::kReferenceWidth * b.scale) / 2);
-  b.offsetY = std::floor((b.outH - Scene::kReferenceHeight * b.scale) / 2);
-  return b;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  return FitReference(w, h);
 }
 
 SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {

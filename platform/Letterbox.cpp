@@ -1,0 +1,42 @@
+// The letterbox maths shared by the desktop and the browser.
+#include "platform/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Scene.h"
+
+namespace tav {
+
+Letterbox FitReference(int outW, int outH) {
+  Letterbox b;
+  b.outW = outW;
+  b.outH = outH;
+  b.scale = std::min(outW / Scene::kReferenceWidth, outH / Scene::kReferenceHeight);
+  b.offsetX = std::floor((outW - Scene::kReferenceWidth * b.scale) / 2);
+  b.offsetY = std::floor((outH - Scene::kReferenceHeight * b.scale) / 2);
+  return b;
+}
+
+Vector2 WindowToReference(const Letterbox& b, float wx, float wy, float windowW, float windowH) {
+  const float ox = wx * static_cast<float>(b.outW) / std::max(windowW, 1.f);
+  const float oy = wy * static_cast<float>(b.outH) / std::max(windowH, 1.f);
+  return {(ox - b.offsetX) / b.scale, (oy - b.offsetY) / b.scale};
+}
+
+Vector2 ReferenceToWindow(const Letterbox& b, Vector2 ref, float windowW, float windowH) {
+  const float ox = b.offsetX + ref.x * b.scale, oy = b.offsetY + ref.y * b.scale;
+  return {ox * windowW / static_cast<float>(std::max(b.outW, 1)), oy * windowH / static_cast<float>(std::max(b.outH, 1))};
+}
+
+bool OnReferenceScreen(Vector2 ref) {
+  if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return false;
+  return ref.x >= 0 && ref.y >= 0 && ref.x <= Scene::kReferenceWidth && ref.y <= Scene::kReferenceHeight;
+}
+
+ScreenSize ReferenceAreaPixels(const Letterbox& b) {
+  return {static_cast<int>(std::lround(Scene::kReferenceWidth * b.scale)),
+          static_cast<int>(std::lround(Scene::kReferenceHeight * b.scale))};
+}
+
+}  // namespace tav
