@@ -139,12 +139,10 @@ std::string StateJson() {
   flag("quit", ui && Shown(ui->QuitPanelObject));
   flag("leave", ui && Shown(ui->askForConfirmation));
   flag("rules", ui && Shown(ui->Game_Rules_Panel));
-  flag("consent", Shown(g_game->game->GetScene().Root()->Find(std::string("Canvas/") + kConsentPanelName)) ||
-                      [&] {
-                        for (const tav::DrawItem& it : g_game->game->GetScene().DrawList())
-                          if (it.node->name == kConsentPanelName) return true;
-                        return false;
-                      }());
+  const tav::Node* consent = ui && ui->main_Menu ? ui->main_Menu->FindChild(kConsentPanelName) : nullptr;
+  flag("consent", Shown(consent));
+  const GamePlayManager* gm = GamePlayManager::instance;
+  flag("dieChoice", gm && Shown(gm->choiceDiceInMove));
   char buf[400];
   std::snprintf(buf, sizeof buf,
                 ",\"music\":%d,\"vibrate\":%d,\"frames\":%llu,\"drawMs\":%.4f,\"bitmaps\":%zu,\"pictureBytes\":%zu,"

@@ -14,6 +14,8 @@ void tavw_text_new(int id, const char* text, int px, int bold, int wrapWidth, in
                    int outline, int* out);
 float tavw_text_width(const char* text, int px, int bold);
 void tavw_draw(const float* commands, int count);
+// The first frame is on the page (a mark on the page's timeline).
+void tavw_first_frame();
 
 // Sound: clips as mono 16-bit PCM, played through one gain.
 int tavw_audio_rate();

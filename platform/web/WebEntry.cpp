@@ -54,6 +54,11 @@ EMSCRIPTEN_KEEPALIVE double tavw_frame(double nowMs) {
   return f ? f->Frame(nowMs / 1000.0) * 1000.0 : 1000.0;
 }
 
+EMSCRIPTEN_KEEPALIVE double tavw_bench_draw() {
+  WebFrontEnd* f = WebFrontEnd::Current();
+  return f ? f->DrawNow() : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void tavw_wake() {
   if (WebFrontEnd* f = WebFrontEnd::Current()) f->Wake();
 }

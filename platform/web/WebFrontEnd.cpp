@@ -106,6 +106,13 @@ void WebFrontEnd::Draw(double seconds) {
   const double t0 = emscripten_get_now();
   wantFrame_ = renderer_.Draw(*scene_, info, pixelW_, pixelH_);
   lastDrawMs_ = emscripten_get_now() - t0;
+  if (renderer_.FramesDrawn() == 1) tavw_first_frame();
+}
+
+double WebFrontEnd::DrawNow() {
+  if (!scene_ || !loop_) return 0;
+  Draw(last_);
+  return lastDrawMs_;
 }
 
 double WebFrontEnd::Frame(double seconds) {

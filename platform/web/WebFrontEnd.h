@@ -49,6 +49,8 @@ class WebFrontEnd {
   // wanted: 0 for the next animation frame.
   double Frame(double seconds);
   void Wake() { dirty_ = true; }
+  // Draws one frame now, whatever changed; returns the milliseconds it took (measuring).
+  double DrawNow();
 
   Vector2 PageToReference(float cssX, float cssY) const;
   Vector2 ReferenceToPage(Vector2 ref) const;

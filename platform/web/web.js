@@ -329,6 +329,10 @@ mergeInto(LibraryManager.library, {
     ctx.globalAlpha = 1;
   },
 
+  tavw_first_frame: function() {
+    performance.mark('tavolani-first-frame');
+  },
+
   tavw_audio_rate__deps: ['$TAVW'],
   tavw_audio_rate: function() {
     return TAVW.audio && TAVW.audio.state === 'running' ? TAVW.audio.sampleRate : 0;

@@ -26,6 +26,19 @@ window.tavolani = {
   // "state", "offered", "person", "button:<word>" or "node:<path>".
   query: function(what) { return JSON.parse(Module.ccall('tavw_query', 'string', ['string'], [what])); },
   speed: function(s) { Module._tavw_set_speed(s); },
+  // Draws the screen n times over and gives the milliseconds each took on this side of the page
+  // (the frame's draw list, its commands and the canvas calls), sorted.
+  benchDraw: function(n) {
+    const ms = [];
+    for (let i = 0; i < n; ++i) ms.push(Module._tavw_bench_draw());
+    return ms.sort(function(a, b) { return a - b; });
+  },
+  // Sizes of the module's memory, the script's heap (where the browser tells it) and the pictures.
+  memory: function() {
+    const s = window.tavolani.query('state');
+    return {wasmBytes: Module.HEAPU8.length, jsHeapBytes: performance.memory ? performance.memory.usedJSHeapSize : null,
+            pictureBytes: s.pictureBytes, bitmaps: s.bitmaps};
+  },
   // A touch at a point of the page, through the page's own event handling.
   touch: function(x, y) {
     const canvas = document.getElementById('screen');

@@ -1,0 +1,285 @@
+// The game in a real browser: the built site served on 127.0.0.1, the machine's own Chromium in a
+// phone's shape (390 x 844 CSS pixels, three device pixels to one, touch), driven by real touches
+// and keys the way a person plays:
+//   node tests/web/browser-test.mjs SITE_DIR [--shots DIR]
+// Chromium is found on PATH (or in $TAV_CHROMIUM); the driver is playwright-core, which downloads
+// no browser. Prints one line a check and ends with "browser: N passed, N failed".
+import {createRequire} from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import {execFileSync} from 'node:child_process';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const shotsAt = process.argv.indexOf('--shots');
+const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
+const npmDir = path.resolve(process.env.TAV_WEB_NPM || path.join(site, '..', 'npm'));
+const {chromium} = createRequire(path.join(npmDir, 'package.json'))('playwright-core');
+const {serve} = await import(path.join(here, '..', '..', 'platform', 'web', 'serve.mjs'));
+
+function findChromium() {
+  if (process.env.TAV_CHROMIUM) return process.env.TAV_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error('no Chromium on PATH (set TAV_CHROMIUM)');
+}
+
+// What the game fetches as its remote configuration, and the page its online button opens.
+const served = {config: 0};
+const {server, url} = await serve(site, {
+  routes: {
+    '/test-config.json': (req, res) => {
+      ++served.config;
+      res.writeHead(200, {'Content-Type': 'application/json', 'Cache-Control': 'no-store'});
+      res.end(JSON.stringify({android_version: '1.0', android_app_force_update_status: '0',
+                              android_note: 'Served by the browser test', online_game_url: `${base()}online-game.html`}));
+    },
+    '/online-game.html': (req, res) => {
+      res.writeHead(200, {'Content-Type': 'text/html'});
+      res.end('<!doctype html><title>Online game</title><p>Online game');
+    },
+  },
+});
+function base() { return url; }
+
+// Chromium's own calls home are refused on this machine's closed network, so they are turned off.
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+});
+
+let passed = 0, failed = 0;
+const problems = [];
+function check(what, ok, detail = '') {
+  if (ok) ++passed;
+  else {
+    ++failed;
+    problems.push(what);
+  }
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
+  return ok;
+}
+
+const phone = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true,
+                                        hasTouch: true, serviceWorkers: 'allow'});
+const page = await phone.newPage();
+const consoleErrors = [];
+const logLines = [];
+page.on('console', (m) => {
+  logLines.push(m.text());
+  if (m.type() === 'error') consoleErrors.push(m.text());
+});
+page.on('pageerror', (e) => consoleErrors.push(String(e)));
+
+const q = (what) => page.evaluate((w) => window.tavolani.query(w), what);
+const state = () => q('state');
+async function until(what, test, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(50);
+  }
+}
+async function touch(rect) {
+  await page.touchscreen.tap(rect.x, rect.y);
+}
+async function tapButton(word) {
+  const r = await until(`a "${word}" button to tap`, async () => {
+    const b = await q('button:' + word);
+    return b && b.reaches ? b : null;
+  });
+  await touch(r);
+}
+// The canvas's own pixels in a square of CSS pixels around a point: the mean colour.
+function meanColour(x, y, half) {
+  return page.evaluate(({x, y, half}) => {
+    const c = document.getElementById('screen');
+    const k = c.width / c.getBoundingClientRect().width;
+    const d = c.getContext('2d').getImageData(Math.round((x - half) * k), Math.round((y - half) * k),
+                                              Math.round(2 * half * k), Math.round(2 * half * k)).data;
+    let r = 0, g = 0, b = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      r += d[i];
+      g += d[i + 1];
+      b += d[i + 2];
+    }
+    const n = d.length / 4;
+    return [r / n, g / n, b / n];
+  }, {x, y, half});
+}
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+async function shot(name) {
+  if (shots) await page.screenshot({path: path.join(shots, name)});
+}
+
+try {
+  // --- The main menu, with the configuration served from the page's own origin.
+  await page.goto(`${url}?remote-config-url=/test-config.json&seed=11`);
+  await until('the first frame', async () => (await page.evaluate(() => window.tavolani && window.tavolani.ready)) &&
+                                           (await state()).frames > 0);
+  const first = await page.evaluate(() => performance.getEntriesByName('tavolani-first-frame')[0]?.startTime);
+  let s = await state();
+  check('the main menu is drawn', s.screen === 'menu' && s.commands > 10, `first frame at ${Math.round(first)} ms`);
+  const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
+  check('the canvas has the device pixels of the page', size[0] === 1170 && size[1] === 2532, size.join(' x '));
+  await until('the configuration', async () => served.config > 0 && (await q('button:play online')) !== null);
+  check('the remote configuration came through the browser\'s fetch', served.config === 1);
+  await shot('menu.png');
+
+  // --- Play vs Computer, Start.
+  await tapButton('computer');
+  await until('the selection screen', async () => (await state()).screen === 'computer');
+  check('"Play vs Computer" opens the selection screen', true);
+  await tapButton('start');
+  await until('the match', async () => (await state()).screen === 'match');
+  check('"Start" opens the match', true);
+  await page.evaluate(() => window.tavolani.speed(3));
+
+  // --- Roll by tapping the dice until a token is offered, then tap it and look at the pixels.
+  let offered = null;
+  let rolls = 0;
+  await until('a token offered to the person', async () => {
+    const v = await q('offered');
+    offered = v.tokens.find((t) => t.offered && t.rect.reaches) || null;
+    if (offered) return true;
+    const st = await state();
+    const close = await q('button:close');
+    if (st.dieChoice) {
+      const next = await q('person');  // a die button: this check wants a token offered to tap
+      if (next.x !== undefined) await touch(next);
+    } else if (close && close.reaches) {
+      await touch(close);  // a promotion before the first roll
+    } else if (v.diceEnabled && v.dice.reaches) {
+      await touch(v.dice);
+      ++rolls;
+    }
+    await page.waitForTimeout(100);
+    return false;
+  }, 90000).catch(() => {});
+  check('tapping the dice rolls them until a token is offered', offered !== null, `${rolls} rolls`);
+  if (!offered) throw new Error('no token was offered');
+  await shot('match-offered.png');
+  const from = offered.rect;
+  const before = await meanColour(from.x, from.y, 5);
+  const backdrop = await meanColour(from.x + 60, from.y + 60, 5);
+  await touch(from);
+  const moved = await until('the token to arrive', async () => {
+    const v = await q('offered');
+    const t = v.tokens.find((k) => k.token === offered.token);
+    const st = await state();
+    return t && Math.hypot(t.rect.x - from.x, t.rect.y - from.y) > 8 && st.now > 0 ? t : null;
+  });
+  await page.waitForTimeout(600);  // the move's last square
+  const arrived = (await q('offered')).tokens.find((k) => k.token === offered.token).rect;
+  const leftBehind = await meanColour(from.x, from.y, 5);
+  const atNew = await meanColour(arrived.x, arrived.y, 5);
+  check('the tapped token left its place on the canvas', distance(before, leftBehind) > 40,
+        `colour there ${before.map(Math.round)} then ${leftBehind.map(Math.round)}`);
+  check('the canvas shows the token at its new place', distance(atNew, before) < distance(atNew, backdrop) || distance(atNew, before) < 60,
+        `token ${before.map(Math.round)}, there now ${atNew.map(Math.round)}`);
+  check('the move went through the rules', moved.out === true);
+  await shot('match.png');
+
+  // --- The back key in a match asks before leaving; leave, back on the main menu.
+  await page.evaluate(() => window.tavolani.speed(1));
+  await page.keyboard.press('Escape');
+  await until('the leave confirmation', async () => (await state()).leave);
+  check('the back key (Escape) asks whether to leave the match', true);
+  await page.keyboard.press('Escape');
+  await until('the confirmation to close', async () => !(await state()).leave);
+  check('the back key closes the confirmation again', (await state()).screen === 'match');
+
+  // --- The settings panel: sound off, the back key closes it.
+  await page.keyboard.press('Escape');
+  await until('the leave confirmation', async () => (await state()).leave);
+  await tapButton('yes');
+  await until('the main menu', async () => (await state()).screen === 'menu', 20000);
+  await until('the menu to take taps', async () => {
+    const b = await q('button:setting');
+    return b && b.reaches;
+  }, 20000);
+  await tapButton('setting');
+  await until('the settings panel', async () => (await state()).settings);
+  s = await state();
+  check('the settings panel opens', s.settings, `music ${s.music}, vibrate ${s.vibrate}`);
+  const music = await until('the sound switch', async () => {
+    const b = await q('button:music');
+    return b && b.reaches ? b : null;
+  });
+  await touch(music);
+  await until('the sound to go off', async () => (await state()).music === 0);
+  await shot('settings.png');
+  await page.keyboard.press('Escape');
+  await until('the settings panel to close', async () => !(await state()).settings);
+  check('sound off is stored and the back key closes the panel', (await state()).music === 0);
+  const kept = await page.evaluate(() => localStorage.getItem('tavolani:settings'));
+  check('the settings live in local storage in the settings file\'s own format',
+        kept && kept.startsWith('tavolani-settings 1\n') && /\ni Music 0\n/.test(kept));
+
+  // --- A reload keeps the settings.
+  await page.reload();
+  await until('the first frame after the reload', async () =>
+    (await page.evaluate(() => window.tavolani && window.tavolani.ready)) && (await state()).frames > 0);
+  s = await state();
+  check('a reload keeps the settings', s.music === 0 && s.screen === 'menu', `music ${s.music}`);
+
+  // --- The online button opens its address in a new tab.
+  const online = await q('button:play online');
+  if (online && !online.reaches) await tapButton('online');  // the globe opens the online panel first
+  const tabPromise = phone.waitForEvent('page', {timeout: 10000});
+  await tapButton('play online');
+  const tab = await tabPromise.catch(() => null);
+  check('"Play Online" opens the configured address in a new tab', tab !== null && tab.url().endsWith('/online-game.html'),
+        tab ? tab.url() : 'no tab');
+  if (tab) await tab.close();
+  await page.waitForTimeout(300);
+  if (!(await q('button:computer')).reaches) await page.keyboard.press('Escape');  // the online panel
+  await until('the menu to take taps again', async () => {
+    const b = await q('button:computer');
+    return b && b.reaches;
+  });
+
+  // --- A whole match, played by the page's own simulated person, to the winner board.
+  await page.evaluate(() => window.tavolani.speed(30));
+  const taps = await page.evaluate(() => window.tavolani.playMatch({gapMs: 30, timeoutMs: 240000}));
+  s = await state();
+  check('the simulated person plays a whole match to the winner board', s.screen === 'winner', `${taps} taps`);
+  await page.evaluate(() => window.tavolani.speed(1));
+  await page.waitForTimeout(800);
+  await shot('winner.png');
+  check('no error in the console', consoleErrors.length === 0, consoleErrors.slice(0, 3).join(' | '));
+
+  // --- Offline once loaded: the service worker answers for every file.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await phone.setOffline(true);
+  await page.reload();
+  await until('the first frame offline', async () =>
+    (await page.evaluate(() => window.tavolani && window.tavolani.ready)) && (await state()).frames > 0, 20000);
+  check('offline, the page comes from the service worker and the menu is drawn', (await state()).screen === 'menu');
+  await phone.setOffline(false);
+} catch (e) {
+  check('the walk through the game', false, e.message);
+  await shot('failure.png').catch(() => {});
+  console.log(logLines.slice(-25).join('\n'));
+}
+
+// --- The installable app: a manifest with the painted icons and a portrait phone orientation.
+try {
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const icons = manifest.icons.map((i) => fs.statSync(path.join(site, i.src)).size > 1000);
+  check('the manifest names painted icons that exist', icons.length >= 2 && icons.every(Boolean));
+} catch (e) {
+  check('the manifest names painted icons that exist', false, e.message);
+}
+
+await browser.close();
+server.close();
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
