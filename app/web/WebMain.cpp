@@ -106,6 +106,7 @@ std::string RectJson(const tav::Node* n) {
   tav::Vector2 size{0, 0};
   if (auto* b = n->GetComponent<tav::Button>()) size = b->size;
   if (auto* t = n->GetComponent<tav::TapArea>()) size = t->size;
+  if (auto* t = n->GetComponent<tav::TextInput>()) size = t->size;
   const tav::Affine m = scene.ScreenTransform(n);
   const tav::Vector2 half{size.x * m.ScaleX() / 2, size.y * m.ScaleY() / 2};
   const tav::Vector2 p = g_game->front->ReferenceToPage(c);
@@ -146,12 +147,45 @@ std::string StateJson() {
   char buf[400];
   std::snprintf(buf, sizeof buf,
                 ",\"music\":%d,\"vibrate\":%d,\"frames\":%llu,\"drawMs\":%.4f,\"bitmaps\":%zu,\"pictureBytes\":%zu,"
-                "\"commands\":%zu,\"vibrations\":%d,\"now\":%.3f}",
+                "\"commands\":%zu,\"vibrations\":%d,\"now\":%.3f,\"paintMs\":%.1f}",
                 p.Settings().GetInt("Music", 1), p.Settings().GetInt("Vibrate", 1),
                 static_cast<unsigned long long>(f.FramesDrawn()), f.LastDrawMs(), f.Renderer().Bitmaps(),
                 f.Renderer().PictureBytes(), f.Renderer().CommandsLastFrame(),
-                static_cast<tav::web::WebDevice*>(p.device.get())->Vibrations(), p.loop.Now());
+                static_cast<tav::web::WebDevice*>(p.device.get())->Vibrations(), p.loop.Now(), f.Renderer().PaintMs());
   return out + buf;
+}
+
+std::string JsonText(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// The n-th text input that takes typing, in drawing order, and the one with focus.
+std::string InputJson(int n) {
+  tav::Scene& scene = g_game->game->GetScene();
+  for (const tav::DrawItem& it : scene.DrawList()) {
+    auto* in = dynamic_cast<tav::TextInput*>(it.component);
+    if (!in || !in->interactable || n-- > 0) continue;
+    return "{\"rect\":" + RectJson(it.node) + ",\"text\":" + JsonText(in->text) + "}";
+  }
+  return "null";
+}
+
+std::string TypingJson() {
+  const tav::TextInput* in = g_game->game->GetScene().FocusedInput();
+  return in ? "{\"text\":" + JsonText(in->text) + "}" : "null";
 }
 
 // The person's tokens on offer and its dice, where a person sees them.
@@ -216,13 +250,16 @@ std::string PersonNext() {
 
 extern "C" {
 
-// The page's scripts ask: "state", "offered", "button:<word>" or "node:<path>"; the answer is JSON.
+// The page's scripts ask: "state", "offered", "person", "typing", "input:<n>", "button:<word>" or
+// "node:<path>"; the answer is JSON.
 EMSCRIPTEN_KEEPALIVE const char* tavw_query(const char* what) {
   if (!g_game) return "null";
   const std::string q = what ? what : "";
   if (q == "state") g_game->answer = StateJson();
   else if (q == "offered") g_game->answer = OfferedJson();
   else if (q == "person") g_game->answer = PersonNext();
+  else if (q == "typing") g_game->answer = TypingJson();
+  else if (q.rfind("input:", 0) == 0) g_game->answer = InputJson(std::atoi(q.c_str() + 6));
   else if (q.rfind("button:", 0) == 0) g_game->answer = RectJson(FindButton(g_game->game->GetScene().Root(), {q.substr(7)}));
   else if (q.rfind("node:", 0) == 0) g_game->answer = RectJson(g_game->game->GetScene().Find(q.substr(5)));
   else g_game->answer = "null";

@@ -6,6 +6,8 @@
 // in canvas pixels. The page keeps the bitmaps; this side decides when one is made or let go.
 #include "platform/web/WebRenderer.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,8 +73,10 @@ const WebRenderer::Bitmap* WebRenderer::Picture(const std::string& name, int w, 
       return best;
     }
   }
-  if (!assets_.paint || !assets_.paint(name, w, h, rgba_) || rgba_.size() != static_cast<size_t>(w) * h * 4)
-    return nullptr;
+  const double t0 = emscripten_get_now();
+  const bool painted = assets_.paint && assets_.paint(name, w, h, rgba_) && rgba_.size() == static_cast<size_t>(w) * h * 4;
+  paintMs_ += emscripten_get_now() - t0;
+  if (!painted) return nullptr;
   if (tinted) {
     // A canvas cannot tint a bitmap as it draws it, so the colour goes into the pixels.
     const float k[3] = {std::clamp(tint.r, 0.f, 1.f), std::clamp(tint.g, 0.f, 1.f), std::clamp(tint.b, 0.f, 1.f)};

@@ -49,6 +49,7 @@ class WebRenderer {
   size_t PictureBytes() const { return pictureBytes_; }
   size_t Bitmaps() const { return pictures_.size() + texts_.size(); }
   size_t CommandsLastFrame() const { return commandsLast_; }
+  double PaintMs() const { return paintMs_; }  // spent painting pictures, in all
 
  private:
   struct Bitmap {
@@ -76,6 +77,7 @@ class WebRenderer {
   int nextId_ = 1;
   std::vector<float> commands_;
   size_t commandsLast_ = 0;
+  double paintMs_ = 0;
   std::unordered_map<std::string, Bitmap> pictures_;
   size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;

@@ -97,26 +97,41 @@ async function tapButton(word) {
   });
   await touch(r);
 }
-// The canvas's own pixels in a square of CSS pixels around a point: the mean colour.
-function meanColour(x, y, half) {
-  return page.evaluate(({x, y, half}) => {
+// The canvas's own pixels in a square of CSS pixels around a point: the mean colour, now or in the
+// picture kept by keepPixels().
+function meanColour(x, y, half, kept = false) {
+  return page.evaluate(({x, y, half, kept}) => {
     const c = document.getElementById('screen');
     const k = c.width / c.getBoundingClientRect().width;
-    const d = c.getContext('2d').getImageData(Math.round((x - half) * k), Math.round((y - half) * k),
-                                              Math.round(2 * half * k), Math.round(2 * half * k)).data;
+    const x0 = Math.round((x - half) * k), y0 = Math.round((y - half) * k), n = Math.round(2 * half * k);
+    let d;
+    if (kept) {
+      const all = window.__kept, out = [];
+      for (let yy = y0; yy < y0 + n; ++yy)
+        for (let xx = x0; xx < x0 + n; ++xx) out.push(...all.data.subarray((yy * all.width + xx) * 4, (yy * all.width + xx) * 4 + 4));
+      d = out;
+    } else {
+      d = c.getContext('2d').getImageData(x0, y0, n, n).data;
+    }
     let r = 0, g = 0, b = 0;
     for (let i = 0; i < d.length; i += 4) {
       r += d[i];
       g += d[i + 1];
       b += d[i + 2];
     }
-    const n = d.length / 4;
-    return [r / n, g / n, b / n];
-  }, {x, y, half});
+    const m = d.length / 4;
+    return [r / m, g / m, b / m];
+  }, {x, y, half, kept});
+}
+function keepPixels() {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    window.__kept = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+  });
 }
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-async function shot(name) {
-  if (shots) await page.screenshot({path: path.join(shots, name)});
+async function shot(name, on = page) {
+  if (shots) await on.screenshot({path: path.join(shots, name), scale: 'css'});
 }
 
 try {
@@ -131,7 +146,7 @@ try {
   check('the canvas has the device pixels of the page', size[0] === 1170 && size[1] === 2532, size.join(' x '));
   await until('the configuration', async () => served.config > 0 && (await q('button:play online')) !== null);
   check('the remote configuration came through the browser\'s fetch', served.config === 1);
-  await shot('menu.png');
+  await shot('web-phone-menu.png');
 
   // --- Play vs Computer, Start.
   await tapButton('computer');
@@ -165,27 +180,31 @@ try {
   }, 90000).catch(() => {});
   check('tapping the dice rolls them until a token is offered', offered !== null, `${rolls} rolls`);
   if (!offered) throw new Error('no token was offered');
-  await shot('match-offered.png');
-  const from = offered.rect;
-  const before = await meanColour(from.x, from.y, 5);
-  const backdrop = await meanColour(from.x + 60, from.y + 60, 5);
+    const from = offered.rect;
+  await keepPixels();
   await touch(from);
   const moved = await until('the token to arrive', async () => {
     const v = await q('offered');
     const t = v.tokens.find((k) => k.token === offered.token);
-    const st = await state();
-    return t && Math.hypot(t.rect.x - from.x, t.rect.y - from.y) > 8 && st.now > 0 ? t : null;
+    return t && Math.hypot(t.rect.x - from.x, t.rect.y - from.y) > 8 ? t : null;
   });
-  await page.waitForTimeout(600);  // the move's last square
+  await until('the move to end', async () => {
+    const a = (await q('offered')).tokens.find((k) => k.token === offered.token).rect;
+    await page.waitForTimeout(400);
+    const b = (await q('offered')).tokens.find((k) => k.token === offered.token).rect;
+    return a.x === b.x && a.y === b.y;
+  });
   const arrived = (await q('offered')).tokens.find((k) => k.token === offered.token).rect;
-  const leftBehind = await meanColour(from.x, from.y, 5);
-  const atNew = await meanColour(arrived.x, arrived.y, 5);
-  check('the tapped token left its place on the canvas', distance(before, leftBehind) > 40,
-        `colour there ${before.map(Math.round)} then ${leftBehind.map(Math.round)}`);
-  check('the canvas shows the token at its new place', distance(atNew, before) < distance(atNew, backdrop) || distance(atNew, before) < 60,
-        `token ${before.map(Math.round)}, there now ${atNew.map(Math.round)}`);
+  // Where the token was, the canvas now shows something else; where it went, it shows the token
+  // where the picture before the tap showed the board.
+  const leftBefore = await meanColour(from.x, from.y, 5, true), leftAfter = await meanColour(from.x, from.y, 5);
+  const newBefore = await meanColour(arrived.x, arrived.y, 5, true), newAfter = await meanColour(arrived.x, arrived.y, 5);
+  check('the tapped token left its place on the canvas', distance(leftBefore, leftAfter) > 40,
+        `colour there ${leftBefore.map(Math.round)}, then ${leftAfter.map(Math.round)}`);
+  check('the canvas shows the token at its new place', distance(newBefore, newAfter) > 40 && distance(newAfter, leftBefore) < distance(newBefore, leftBefore),
+        `${Math.round(Math.hypot(arrived.x - from.x, arrived.y - from.y))} px away: ${newBefore.map(Math.round)}, then ${newAfter.map(Math.round)}`);
   check('the move went through the rules', moved.out === true);
-  await shot('match.png');
+  await shot('web-phone-match.png');
 
   // --- The back key in a match asks before leaving; leave, back on the main menu.
   await page.evaluate(() => window.tavolani.speed(1));
@@ -215,13 +234,33 @@ try {
   });
   await touch(music);
   await until('the sound to go off', async () => (await state()).music === 0);
-  await shot('settings.png');
+  await shot('web-phone-settings.png');
   await page.keyboard.press('Escape');
   await until('the settings panel to close', async () => !(await state()).settings);
   check('sound off is stored and the back key closes the panel', (await state()).music === 0);
   const kept = await page.evaluate(() => localStorage.getItem('tavolani:settings'));
   check('the settings live in local storage in the settings file\'s own format',
         kept && kept.startsWith('tavolani-settings 1\n') && /\ni Music 0\n/.test(kept));
+
+  // --- Typing a name: a tap on the field, the keyboard's letters (any script the font has), Backspace.
+  await tapButton('pass');
+  const field = await until('the pass-and-play screen to settle', async () => {
+    const a = await q('input:0');
+    await page.waitForTimeout(250);
+    const b = await q('input:0');
+    return a && b && b.rect.reaches && a.rect.x === b.rect.x && a.rect.y === b.rect.y ? b : null;
+  });
+  await touch(field.rect);
+  await until('the field to take typing', async () => (await q('typing')) !== null);
+  await page.keyboard.type('Zoë Δ');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('!');
+  const typed = await q('typing');
+  check('a tapped name field takes typing through the page\'s text field', typed && typed.text === 'Zoë!',
+        typed ? JSON.stringify(typed.text) : 'no field has focus');
+  await page.keyboard.press('Escape');
+  await until('the main menu again', async () => (await state()).screen === 'menu' && (await q('button:setting')).reaches);
 
   // --- A reload keeps the settings.
   await page.reload();
@@ -253,7 +292,7 @@ try {
   check('the simulated person plays a whole match to the winner board', s.screen === 'winner', `${taps} taps`);
   await page.evaluate(() => window.tavolani.speed(1));
   await page.waitForTimeout(800);
-  await shot('winner.png');
+  await shot('web-phone-winner.png');
   check('no error in the console', consoleErrors.length === 0, consoleErrors.slice(0, 3).join(' | '));
 
   // --- Offline once loaded: the service worker answers for every file.
@@ -268,6 +307,36 @@ try {
   check('the walk through the game', false, e.message);
   await shot('failure.png').catch(() => {});
   console.log(logLines.slice(-25).join('\n'));
+}
+
+// --- A desktop browser's window: the same letterboxing as the desktop's window, bars beside the
+// screen, and a mouse click taps.
+try {
+  const wide = await browser.newContext({viewport: {width: 1280, height: 800}, deviceScaleFactor: 1});
+  const desk = await wide.newPage();
+  desk.on('pageerror', (e) => consoleErrors.push(String(e)));
+  await desk.goto(`${url}?seed=3`);
+  await desk.waitForFunction(() => window.tavolani && window.tavolani.ready && window.tavolani.query('state').frames > 0);
+  const px = await desk.evaluate(() => {
+    const c = document.getElementById('screen').getContext('2d');
+    const at = (x, y) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3));
+    return {bar: at(20, 400), screen: at(640, 400)};
+  });
+  check('in a wide window the screen is letterboxed between bars', px.bar.every((v) => v === 0) && px.screen.some((v) => v > 20),
+        `bar ${px.bar}, screen ${px.screen}`);
+  await shot('web-desktop-menu.png', desk);
+  const b = await desk.evaluate(() => window.tavolani.query('button:computer'));
+  await desk.mouse.click(b.x, b.y);
+  await desk.waitForFunction(() => window.tavolani.query('state').screen === 'computer');
+  check('a mouse click taps', true);
+  const start = await desk.evaluate(() => window.tavolani.query('button:start'));
+  await desk.mouse.click(start.x, start.y);
+  await desk.waitForFunction(() => window.tavolani.query('state').screen === 'match');
+  await desk.waitForTimeout(1500);
+  await shot('web-desktop-match.png', desk);
+  await wide.close();
+} catch (e) {
+  check('a desktop browser\'s window', false, e.message);
 }
 
 // --- The installable app: a manifest with the painted icons and a portrait phone orientation.

@@ -12,6 +12,7 @@ var Module = {
     // A font that cannot come (offline before it was ever kept) must not keep the game from starting.
     Promise.race([fonts, new Promise(function(r) { setTimeout(r, 4000); })]).then(done, done);
   }],
+  onRuntimeInitialized: function() { performance.mark('tavolani-module-ready'); },
   postRun: [function() { window.tavolani.ready = true; }],
 };
 
