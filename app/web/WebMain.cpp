@@ -147,11 +147,11 @@ std::string StateJson() {
   char buf[400];
   std::snprintf(buf, sizeof buf,
                 ",\"music\":%d,\"vibrate\":%d,\"frames\":%llu,\"drawMs\":%.4f,\"bitmaps\":%zu,\"pictureBytes\":%zu,"
-                "\"commands\":%zu,\"vibrations\":%d,\"now\":%.3f,\"paintMs\":%.1f}",
+                "\"commands\":%zu,\"vibrations\":%d,\"now\":%.3f,\"paintMs\":%.1f,\"audioRate\":%d,\"audioClips\":%d}",
                 p.Settings().GetInt("Music", 1), p.Settings().GetInt("Vibrate", 1),
                 static_cast<unsigned long long>(f.FramesDrawn()), f.LastDrawMs(), f.Renderer().Bitmaps(),
                 f.Renderer().PictureBytes(), f.Renderer().CommandsLastFrame(),
-                static_cast<tav::web::WebDevice*>(p.device.get())->Vibrations(), p.loop.Now(), f.Renderer().PaintMs());
+                static_cast<tav::web::WebDevice*>(p.device.get())->Vibrations(), p.loop.Now(), f.Renderer().PaintMs(), tavw_audio_rate(), tavw_audio_clips());
   return out + buf;
 }
 

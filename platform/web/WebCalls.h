@@ -20,6 +20,7 @@ void tavw_first_frame();
 // Sound: clips as mono 16-bit PCM, played through one gain.
 int tavw_audio_rate();
 int tavw_audio_has(const char* name);
+int tavw_audio_clips();  // how many clips the page holds
 void tavw_audio_clip(const char* name, const int16_t* pcm, int samples, int rate);
 void tavw_audio_play(const char* name, float volume);
 void tavw_audio_volume(float volume);

@@ -338,6 +338,11 @@ mergeInto(LibraryManager.library, {
     return TAVW.audio && TAVW.audio.state === 'running' ? TAVW.audio.sampleRate : 0;
   },
 
+  tavw_audio_clips__deps: ['$TAVW'],
+  tavw_audio_clips: function() {
+    return Object.keys(TAVW.clips).length;
+  },
+
   tavw_audio_has__deps: ['$TAVW'],
   tavw_audio_has: function(name) {
     return UTF8ToString(name) in TAVW.clips ? 1 : 0;

@@ -38,6 +38,11 @@ const {server, url} = await serve(site, {
       res.end(JSON.stringify({android_version: '1.0', android_app_force_update_status: '0',
                               android_note: 'Served by the browser test', online_game_url: `${base()}online-game.html`}));
     },
+    '/big-config.json': (req, res) => {
+      // Past the 64 KiB the game takes: a valid object, padded.
+      res.writeHead(200, {'Content-Type': 'application/json', 'Cache-Control': 'no-store'});
+      res.end(JSON.stringify({android_version: '9.0', online_game_url: `${base()}never.html`, pad: 'x'.repeat(70000)}));
+    },
     '/online-game.html': (req, res) => {
       res.writeHead(200, {'Content-Type': 'text/html'});
       res.end('<!doctype html><title>Online game</title><p>Online game');
@@ -66,7 +71,8 @@ function check(what, ok, detail = '') {
 }
 
 const phone = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true,
-                                        hasTouch: true, serviceWorkers: 'allow'});
+                                        hasTouch: true, serviceWorkers: 'allow',
+                                        permissions: ['clipboard-read', 'clipboard-write']});
 const page = await phone.newPage();
 const consoleErrors = [];
 const logLines = [];
@@ -149,9 +155,22 @@ try {
   await shot('web-phone-menu.png');
 
   // --- Play vs Computer, Start.
+  // Nothing moves on the menu: the page draws nothing until something changes.
+  await page.waitForTimeout(500);
+  const idleFrom = (await state()).frames;
+  await page.waitForTimeout(2000);
+  check('an idle menu draws no frames', (await state()).frames - idleFrom <= 1, `${(await state()).frames - idleFrom} in 2 s`);
+  check('no sound before the first tap', (await state()).audioRate === 0);
+
   await tapButton('computer');
   await until('the selection screen', async () => (await state()).screen === 'computer');
   check('"Play vs Computer" opens the selection screen', true);
+  s = await until('sound to start', async () => {
+    const st = await state();
+    return st.audioRate > 0 && st.audioClips > 0 ? st : null;
+  }, 5000).catch(() => state());
+  check('the first tap starts Web Audio and the button\'s click is made', s.audioRate > 0 && s.audioClips > 0,
+        `${s.audioRate} Hz, ${s.audioClips} clips`);
   await tapButton('start');
   await until('the match', async () => (await state()).screen === 'match');
   check('"Start" opens the match', true);
@@ -269,6 +288,24 @@ try {
   s = await state();
   check('a reload keeps the settings', s.music === 0 && s.screen === 'menu', `music ${s.music}`);
 
+  // --- The browser's back button is the back key: on the main menu it asks whether to quit.
+  await touch(await q('button:play online').then((b) => ({x: b.x, y: b.y - 400})));  // a tap on the menu's background
+  await page.goBack();
+  await until('the quit confirmation', async () => (await state()).quit);
+  check('the browser\'s back button is the back key', true);
+  await page.keyboard.press('Escape');
+  await until('the quit confirmation to close', async () => !(await state()).quit);
+
+  // --- Share: where the browser has no share sheet (desktop Linux), the message goes to the clipboard.
+  const hasSheet = await page.evaluate(() => typeof navigator.share === 'function');
+  await tapButton('share');
+  const shared = await until('the shared text', async () => {
+    const t = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
+    return t.includes('Tavolani') ? t : null;
+  }, 5000).catch(() => '');
+  check('Share hands the message to the share sheet, else the clipboard', hasSheet || shared.includes('Download And Play'),
+        hasSheet ? 'share sheet' : 'clipboard');
+
   // --- The online button opens its address in a new tab.
   const online = await q('button:play online');
   if (online && !online.reaches) await tapButton('online');  // the globe opens the online panel first
@@ -284,6 +321,23 @@ try {
     const b = await q('button:computer');
     return b && b.reaches;
   });
+
+  // --- A damaged settings file in local storage: set aside by the settings store's own rules, the
+  // game starts with the defaults; an answer over the size limit is refused as on the desktop.
+  await page.evaluate(() => localStorage.setItem('tavolani:settings', 'tavolani-settings 1\ni Music zero\n\u0000\u0000'));
+  const damagedLog = logLines.length;
+  await page.goto(`${url}?remote-config-url=/big-config.json&seed=11`);
+  await until('the first frame', async () => (await page.evaluate(() => window.tavolani && window.tavolani.ready)) &&
+                                           (await state()).frames > 0);
+  await until('the fetch to end', async () => logLines.slice(damagedLog).some((l) => l.includes('Fetch encountered an error')));
+  const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tavolani:settings.corrupt'))
+                                            .map((k) => localStorage.getItem(k)));
+  s = await state();
+  check('damaged settings are kept aside in local storage and the game starts with the defaults',
+        aside.some((v) => v.includes('Music zero')) && s.music === 1 &&
+        logLines.slice(damagedLog).some((l) => /damaged/.test(l)), `${aside.length} kept aside, music ${s.music}`);
+  check('an answer larger than 64 KiB is refused', logLines.slice(damagedLog).some((l) => l.includes('answer larger than 65536 bytes')) &&
+        (await q('button:play online')) === null);
 
   // --- A whole match, played by the page's own simulated person, to the winner board.
   await page.evaluate(() => window.tavolani.speed(30));
