@@ -85,6 +85,7 @@ const WebRenderer::Bitmap* WebRenderer::Picture(const std::string& name, int w, 
   }
   Bitmap b{nextId_++, w, h, 0, frames_};
   tavw_bitmap_new(b.id, rgba_.data(), w, h);
+  if (rgba_.capacity() > (8u << 20)) std::vector<uint8_t>().swap(rgba_);  // a full-screen picture's pixels go back
   pictureBytes_ += static_cast<size_t>(w) * h * 4;
   picturesByName_[name].push_back(key);
   return &(pictures_[key] = b);

@@ -138,7 +138,7 @@ mergeInto(LibraryManager.library, {
 
     const press = function(e) {
       // Only the first finger taps, as on the desktop; a press is a tap, the way a phone's is.
-      if (!e.isPrimary) return;
+      if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
       e.preventDefault();
       TAVW.startAudio();
       TAVW.armBack();
