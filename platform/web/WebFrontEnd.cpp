@@ -132,7 +132,8 @@ double WebFrontEnd::Frame(double seconds) {
     Draw(seconds);
     dirty_ = false;
   }
-  if (due) Worked();
+  // Timed steps and posted work (a finished transfer) may have written settings or moved the focus.
+  Worked();
   dirty_ = false;
   if (Animating() || wantFrame_) return 0;
   // Idle: nothing to draw until input arrives or the next timed step is due.

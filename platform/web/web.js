@@ -126,6 +126,7 @@ mergeInto(LibraryManager.library, {
 
   tavw_page_start__deps: ['$TAVW'],
   tavw_page_start: function() {
+    performance.mark('tavolani-scene-built');
     const canvas = document.getElementById('screen');
     TAVW.canvas = canvas;
     TAVW.ctx = canvas.getContext('2d', {alpha: false});

@@ -73,6 +73,15 @@ function check(what, ok, detail = '') {
 const phone = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true,
                                         hasTouch: true, serviceWorkers: 'allow',
                                         permissions: ['clipboard-read', 'clipboard-write']});
+// Counts the page's calls of the vibration API (and passes them on where it exists).
+await phone.addInitScript(() => {
+  const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+  window.__vibrations = 0;
+  navigator.vibrate = function(pattern) {
+    ++window.__vibrations;
+    return real ? real(pattern) : true;
+  };
+});
 const page = await phone.newPage();
 const consoleErrors = [];
 const logLines = [];
@@ -339,7 +348,16 @@ try {
   check('an answer larger than 64 KiB is refused', logLines.slice(damagedLog).some((l) => l.includes('answer larger than 65536 bytes')) &&
         (await q('button:play online')) === null);
 
-  // --- A whole match, played by the page's own simulated person, to the winner board.
+  // --- Vibration on, then a whole match, played by the page's own simulated person, to the winner board.
+  await tapButton('setting');
+  await until('the settings panel', async () => (await state()).settings);
+  await touch(await until('the vibration switch', async () => {
+    const b = await q('button:vibration');
+    return b && b.reaches ? b : null;
+  }));
+  await until('vibration to go on', async () => (await state()).vibrate === 1);
+  await page.keyboard.press('Escape');
+  await until('the settings panel to close', async () => !(await state()).settings);
   await page.evaluate(() => window.tavolani.speed(30));
   const taps = await page.evaluate(() => window.tavolani.playMatch({gapMs: 30, timeoutMs: 240000}));
   s = await state();
@@ -347,6 +365,9 @@ try {
   await page.evaluate(() => window.tavolani.speed(1));
   await page.waitForTimeout(800);
   await shot('web-phone-winner.png');
+  const buzzes = await page.evaluate(() => window.__vibrations);
+  check('with vibration on, the person\'s turns vibrate through the page\'s vibration call', buzzes > 0 && s.vibrations === buzzes,
+        `${buzzes} calls`);
   check('no error in the console', consoleErrors.length === 0, consoleErrors.slice(0, 3).join(' | '));
 
   // --- Offline once loaded: the service worker answers for every file.
