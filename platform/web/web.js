@@ -223,8 +223,8 @@ mergeInto(LibraryManager.library, {
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
-    const px = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
-    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(px), w, h), 0, 0);
+    // A view of the module's memory: the canvas copies the pixels once, as it takes them.
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h), 0, 0);
     TAVW.bitmaps[id] = c;
   },
 
