@@ -57,11 +57,13 @@ const page = await ctx.newPage();
 await page.goto(`${url}?seed=5`);
 await ready(page);
 const q = (w) => page.evaluate((x) => window.tavolani.query(x), w);
+// Taps a button once it has settled where it is going (screens slide in).
 const tap = async (word) => {
   for (;;) {
+    const a = await q('button:' + word);
+    await page.waitForTimeout(250);
     const b = await q('button:' + word);
-    if (b && b.reaches) return page.touchscreen.tap(b.x, b.y);
-    await page.waitForTimeout(50);
+    if (a && b && b.reaches && a.x === b.x && a.y === b.y) return page.touchscreen.tap(b.x, b.y);
   }
 };
 await tap('computer');

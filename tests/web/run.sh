@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/web.sh --build-only
 bash scripts/deps.sh chromium
+if ! command -v npm >/dev/null 2>&1; then
+  echo "tests/web/run.sh: npm is missing (it comes with Node.js 20 or newer, which the test's driver needs)" >&2
+  exit 1
+fi
 mkdir -p build-web/npm
 if ! cmp -s tests/web/package.json build-web/npm/package.json || [ ! -d build-web/npm/node_modules/playwright-core ]; then
   echo "==> Installing the browser test's driver from npm"
