@@ -186,8 +186,18 @@ try {
   await page.evaluate(() => window.tavolani.speed(3));
 
   // --- Roll by tapping the dice until a token is offered, then tap it and look at the pixels.
+  // The keys are the desktop's: Space rolls the person's dice.
+  await until('the person\'s dice', async () => {
+    const close = await q('button:close');
+    if (close && close.reaches) await touch(close);  // a promotion before the first roll
+    const v = await q('offered');
+    return v.diceEnabled && v.dice.reaches;
+  }, 30000);
+  await page.keyboard.press(' ');
+  check('Space rolls the dice', await until('the roll', async () => !(await q('offered')).diceEnabled, 3000).catch(() => false));
+
   let offered = null;
-  let rolls = 0;
+  let rolls = 1;
   await until('a token offered to the person', async () => {
     const v = await q('offered');
     offered = v.tokens.find((t) => t.offered && t.rect.reaches) || null;
