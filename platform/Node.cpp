@@ -15,11 +15,6 @@ Platform& Component::GetPlatform() const { return node->GetScene()->platform; }
 Node::Node(std::string n) : name(std::move(n)) {}
 Node::~Node() = default;
 
-Node* Node::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
-}
-
 int Node::SiblingIndex() const {
   if (!parent_) return 0;
   for (int i = 0; i < parent_->ChildCount(); ++i)
