@@ -4,6 +4,7 @@
 // Its operations are split over several files by subject (turn cycle, move generation, execution,
 // walls, computer player, turn cues).
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -150,6 +151,10 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
   bool IsCpuSide(int32_t turnIndex) const;
   tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
+  static TokenController* TokenOf(const tav::Node* tokenNode);
+  // Calls f with the record of each token of a side, in token order.
+  template <class F>
+  void ForEachToken(int32_t turnIndex, F&& f) const;
   tav::Node* Dices(int32_t turnIndex) const;
   tav::TapArea* DiceTap(int32_t turnIndex) const;
   tav::Node* ProfilePart(int32_t turnIndex, std::string_view name) const;  // a child of its profile
@@ -198,10 +203,22 @@ inline tav::Node* GamePlayManager::TokenNode(int32_t turnIndex, int32_t tokenId)
 }
 
 // A token's record is on its picture, the token node's first child.
-inline TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenId) const {
-  tav::Node* n = TokenNode(turnIndex, tokenId);
-  tav::Node* pic = n ? n->Child(0) : nullptr;
+inline TokenController* GamePlayManager::TokenOf(const tav::Node* tokenNode) {
+  const tav::Node* pic = tokenNode ? tokenNode->Child(0) : nullptr;
   return pic ? pic->GetComponent<TokenController>() : nullptr;
+}
+
+inline TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenId) const {
+  return TokenOf(TokenNode(turnIndex, tokenId));
+}
+
+template <class F>
+void GamePlayManager::ForEachToken(int32_t turnIndex, F&& f) const {
+  const PlayerController* pc = Side(turnIndex);
+  if (!pc) return;
+  const size_t tokens = std::min<size_t>(pc->playerTokenList.size(), 4);
+  for (size_t t = 0; t < tokens; ++t)
+    if (TokenController* tc = TokenOf(pc->playerTokenList[t])) f(tc);
 }
 
 template <class Op>
