@@ -29,31 +29,10 @@ void GamePlayManager::OnCreated() {
 
 // --- Lookups ------------------------------------------------------------------------------------
 
-// A side's dice are its second child, "Dices".
-tav::Node* GamePlayManager::Dices(int32_t turnIndex) const {
-  if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
-  tav::Node* n = playPlayerOnBoard[static_cast<size_t>(turnIndex)];
-  return n ? n->Child(1) : nullptr;
-}
-
 DiceController* GamePlayManager::Dice(int32_t turnIndex) const {
   tav::Node* dices = Dices(turnIndex);
   return dices ? dices->GetComponent<DiceController>() : nullptr;
 }
-
-tav::TapArea* GamePlayManager::DiceTap(int32_t turnIndex) const {
-  tav::Node* dices = Dices(turnIndex);
-  return dices ? dices->GetComponent<tav::TapArea>() : nullptr;
-}
-
-tav::Node* GamePlayManager::ProfilePart(int32_t turnIndex, std::string_view name) const {
-  const PlayerController* pc = Side(turnIndex);
-  return pc && pc->myProfile ? pc->myProfile->FindChild(name) : nullptr;
-}
-
-tav::Node* GamePlayManager::Arrow(int32_t turnIndex) const { return ProfilePart(turnIndex, "Arrow_Turn_Indicator"); }
-
-tav::Node* GamePlayManager::WinImage(int32_t turnIndex) const { return ProfilePart(turnIndex, "Win_Image"); }
 
 bool GamePlayManager::IsCpuSide(int32_t turnIndex) const {
   return turnIndex != 0 && UiManager::instance && UiManager::instance->myMode == PlayerModeSelection::cpu;

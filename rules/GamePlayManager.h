@@ -212,6 +212,29 @@ inline TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenI
   return TokenOf(TokenNode(turnIndex, tokenId));
 }
 
+// A side's dice are its second child, "Dices".
+inline tav::Node* GamePlayManager::Dices(int32_t turnIndex) const {
+  if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
+  tav::Node* n = playPlayerOnBoard[static_cast<size_t>(turnIndex)];
+  return n ? n->Child(1) : nullptr;
+}
+
+inline tav::TapArea* GamePlayManager::DiceTap(int32_t turnIndex) const {
+  tav::Node* dices = Dices(turnIndex);
+  return dices ? dices->GetComponent<tav::TapArea>() : nullptr;
+}
+
+inline tav::Node* GamePlayManager::ProfilePart(int32_t turnIndex, std::string_view name) const {
+  const PlayerController* pc = Side(turnIndex);
+  return pc && pc->myProfile ? pc->myProfile->FindChild(name) : nullptr;
+}
+
+inline tav::Node* GamePlayManager::Arrow(int32_t turnIndex) const {
+  return ProfilePart(turnIndex, "Arrow_Turn_Indicator");
+}
+
+inline tav::Node* GamePlayManager::WinImage(int32_t turnIndex) const { return ProfilePart(turnIndex, "Win_Image"); }
+
 template <class F>
 void GamePlayManager::ForEachToken(int32_t turnIndex, F&& f) const {
   const PlayerController* pc = Side(turnIndex);
