@@ -95,6 +95,12 @@ core::Match GamePlayManager::Snap() const {
   return m;
 }
 
+void GamePlayManager::Played(const core::Match& before, const core::Match& after) {
+  for (const core::Event& e : events_) PlayEvent(e);
+  WriteBack(before, after);
+  last_ = after;
+}
+
 void GamePlayManager::WriteToken(int32_t side, int32_t token, const core::Token& t) {
   if (TokenController* tc = Token(side, token)) {
     tc->tokenLocalIndex = t.tokenLocalIndex;

@@ -167,6 +167,7 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   // in between, so it starts from the state that one left instead of snapping it again.
   template <class Op>
   auto Run(Op&& op, bool carried = false);
+  void Played(const core::Match& before, const core::Match& after);  // the events, then WriteBack
   void PlayEvent(const core::Event& e);
   void WriteBack(const core::Match& before, const core::Match& after);
   void WriteToken(int32_t side, int32_t token, const core::Token& t);
@@ -249,17 +250,12 @@ auto GamePlayManager::Run(Op&& op, bool carried) {
   core::Match m = carried ? last_ : Snap();
   const core::Match before = m;
   events_.clear();
-  auto finish = [&] {
-    for (const core::Event& e : events_) PlayEvent(e);
-    WriteBack(before, m);
-    last_ = m;
-  };
   if constexpr (std::is_void_v<decltype(op(m, events_))>) {
     op(m, events_);
-    finish();
+    Played(before, m);
   } else {
     auto result = op(m, events_);
-    finish();
+    Played(before, m);
     return result;
   }
 }
