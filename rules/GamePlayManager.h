@@ -164,7 +164,9 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   // One core operation on a state snapped from the fields: its events are played on the nodes as
   // they come, then what it changed is written back. Returns what the operation returned. Carried:
   // the operation follows the previous one in the same synchronous chain, with nothing but showing
-  // in between, so it starts from the state that one left instead of snapping it again.
+  // in between, so it starts from the state that one left instead of snapping it again. A snap
+  // reads all sixteen token records through their nodes; snapping at every link of a chain, as at
+  // every step of a move, would make it the largest cost of a match.
   template <class Op>
   auto Run(Op&& op, bool carried = false);
   void Played(const core::Match& before, const core::Match& after);  // the events, then WriteBack
