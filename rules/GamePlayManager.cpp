@@ -68,8 +68,7 @@ core::Match GamePlayManager::Snap() const {
     s.isWin = pc->isWin;
     const size_t tokens = std::min<size_t>(pc->playerTokenList.size(), 4);
     for (size_t t = 0; t < tokens; ++t) {
-      const tav::Node* pic = pc->playerTokenList[t] ? pc->playerTokenList[t]->Child(0) : nullptr;
-      const TokenController* tc = pic ? pic->GetComponent<TokenController>() : nullptr;
+      const TokenController* tc = TokenOf(pc->playerTokenList[t]);
       if (!tc) continue;
       // Indices outside -1..99 are a broken record, which the consistency check reports either way.
       s.tokens[t].tokenLocalIndex = static_cast<int8_t>(tc->tokenLocalIndex);

@@ -5,7 +5,6 @@
 // walls, computer player, turn cues).
 #pragma once
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
