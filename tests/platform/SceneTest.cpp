@@ -2,6 +2,7 @@
 // count of the activity hooks (two-pass start, hiding stops a component's sequences).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,14 @@ TEST_F(SceneFixture, GetComponentFindsTheFirstThatIsOfTheTypeDerivedClassesInclu
   EXPECT_EQ(copy->GetComponent<Sprite>(), copied);
   EXPECT_NE(copy->GetComponent<Hoverable>(), nullptr);
   EXPECT_EQ(copy->GetComponent<Probe>()->label, "p");
+  // The scene draws it as the picture it is; the plain picture beside it too, the probe not.
+  const std::vector<DrawItem> items = scene.DrawList();
+  auto drawn = [&](const Component* c) {
+    return std::any_of(items.begin(), items.end(), [&](const DrawItem& it) { return it.component == c; });
+  };
+  EXPECT_TRUE(drawn(copied));
+  EXPECT_TRUE(drawn(copy->Components()[2].get()));
+  EXPECT_FALSE(drawn(copy->GetComponent<Probe>()));
 }
 
 TEST_F(SceneFixture, CopyHearsEveryCreatedBeforeAnyFirstEnabled) {
