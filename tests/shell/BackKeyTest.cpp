@@ -182,6 +182,44 @@ TEST(Navigation, ClosingAPanelKeepsItsEntryOnTheStack) {
   EXPECT_TRUE(g.log.Contains("Pool is empty!"));
 }
 
+// A confirmation grows from nothing when it opens, so for a moment a tap beside its small body still
+// reaches the screen below. Answering it afterwards closes the confirmation only, never the screen
+// that the tap opened over the menu (which would leave no screen at all, and nothing to tap).
+TEST(Navigation, AConfirmationsAnswerClosesItAloneWhenAScreenOpenedBelowIt) {
+  struct Case {
+    const char* opens;   // tapped on the menu while the quit confirmation is still growing
+    const char* shown;   // what it opens
+    const char* answer;  // then the confirmation is answered
+  };
+  for (const Case& c : {Case{"Main_Menu/Local_Button", "Local_Selection", "Quit_Panel/BG/No_Button"},
+                        Case{"Main_Menu/Computer_Button", "Computer_Selection", "Quit_Panel/BG/No_Button"},
+                        Case{"Main_Menu/Rules_Button", "Rules_Panel", "Quit_Panel/BG/No_Button"}}) {
+    SCOPED_TRACE(c.opens);
+    ShellGame g;
+    g.Back();
+    ASSERT_TRUE(g.UiShown("Quit_Panel"));
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing confirmation";
+    g.Advance(0.5);
+    g.TapUi(c.answer);
+    EXPECT_FALSE(g.UiShown("Quit_Panel"));
+    EXPECT_TRUE(g.UiShown(c.shown)) << "the screen opened below stays";
+    EXPECT_FALSE(g.AppServices().quitRequested);
+  }
+  // The back key closes one of the two at each press, the screen opened last first, and then the
+  // confirmation left over the menu: nothing stays open that the back key cannot close.
+  ShellGame g;
+  g.Back();
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
+  g.Advance(0.5);
+  g.Back();
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.UiShown("Local_Selection"));
+  EXPECT_TRUE(g.UiShown("Quit_Panel"));
+  g.Back();
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.UiShown("Quit_Panel"));
+}
+
 TEST(Navigation, SettingsButtonOfTheMatchWaitsForTheSelectionScreenToFinishOpening) {
   ShellGame g;
   ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
