@@ -20,7 +20,10 @@ static void PrintHelp() {
             << "  screenshot    render a screen offscreen: --out F.png --screen\n"
             << "                menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n"
             << "  dev-grid      the board grid generator (a developers' layout aid); with --out F.png\n"
-            << "                it is rendered offscreen instead of shown in a window\n\n"
+            << "                it is rendered offscreen instead of shown in a window\n"
+            << "  monkey        a seeded stream of random input into the game, offscreen on a virtual clock,\n"
+            << "                checked after every event: [--seed S] [--events N] [--tail N] [--every-event];\n"
+            << "                a failure prints its event number and the events before it (exit 1)\n\n"
             << "options:\n"
             << "  --help, --version\n"
             << "  --settings-file PATH     where settings are kept (also $TAVOLANI_SETTINGS)\n"
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
   if (command.empty()) return RunPlay(cl);
   if (command == "screenshot") return RunScreenshot(cl);
   if (command == "dev-grid") return RunDevGrid(cl);
+  if (command == "monkey") return RunMonkey(cl);
 #else
   if (command.empty()) {
     std::cout << "tavolani " << tav::build::kVersion << ": built without the desktop front end\n";

@@ -342,6 +342,26 @@ double MainLoop::NextEventTime() const {
   return impl_->queue.empty() ? std::numeric_limits<double>::infinity() : impl_->queue.top().time;
 }
 
+MainLoop::Load MainLoop::Pending() const {
+  Load l;
+  l.queued = impl_->queue.size();
+  l.calls = impl_->calls.size();
+  l.tweens = impl_->tweens.size();
+  {
+    std::lock_guard lock(impl_->postMutex);
+    l.posted = impl_->posted.size();
+  }
+  std::unordered_map<OwnerKey, size_t> byOwner;
+  for (auto& [id, rec] : impl_->seqs) {
+    if (rec.cancelled) continue;
+    ++l.sequences;
+    l.mostSequencesOfOneOwner = std::max(l.mostSequencesOfOneOwner, ++byOwner[rec.owner]);
+  }
+  byOwner.clear();
+  for (auto& [id, rec] : impl_->calls) l.mostCallsOfOneOwner = std::max(l.mostCallsOfOneOwner, ++byOwner[rec.owner]);
+  return l;
+}
+
 void MainLoop::Frame(double dt) {
   RunPosted();
   const double target = now_ + std::max(0.0, dt);
