@@ -24,6 +24,7 @@
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
+#include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
 #include "shell/UiManager.h"
 
@@ -161,7 +162,7 @@ class SilentAudio : public tav::AudioDevice {
   void StopAll() override {}
 };
 
-enum class Kind { TapAnywhere, TapTarget, Help, Back, Key, Text, Toggle, Navigate, Resize, Network, Draw, Wait };
+enum class Kind { TapAnywhere, TapTarget, Burst, Help, Back, Key, Text, Toggle, Navigate, Resize, Network, Draw, Wait };
 
 struct Weighted {
   Kind kind;
@@ -169,7 +170,7 @@ struct Weighted {
 };
 // The mix of the stream: mostly taps, a fair share of them on something that takes taps right now,
 // and the right tap often enough that matches are played to their end.
-constexpr Weighted kMix[] = {{Kind::TapAnywhere, 19}, {Kind::TapTarget, 27}, {Kind::Help, 15}, {Kind::Back, 4},
+constexpr Weighted kMix[] = {{Kind::TapAnywhere, 19}, {Kind::TapTarget, 24}, {Kind::Burst, 3}, {Kind::Help, 15}, {Kind::Back, 4},
                              {Kind::Key, 14},         {Kind::Text, 7},       {Kind::Toggle, 3}, {Kind::Navigate, 3},
                              {Kind::Resize, 2},       {Kind::Network, 1},    {Kind::Draw, 2},   {Kind::Wait, 3}};
 
@@ -547,6 +548,11 @@ std::string Monkey::Act() {
     }
     r -= w.weight;
   }
+  // In a match meant to be played out, the ways out (the back key, Navigate) mostly give way to the
+  // right tap.
+  if (keepPlaying_ && matchLive_ && !rec_.ended && (kind == Kind::Back || kind == Kind::Navigate) &&
+      rng_.Range(0, 4) != 0)
+    kind = Kind::Help;
   std::string what;
   switch (kind) {
     case Kind::TapAnywhere: {
@@ -558,6 +564,17 @@ std::string Monkey::Act() {
       break;
     }
     case Kind::TapTarget: what = TapTarget(); break;
+    case Kind::Burst: {
+      // Several taps and keys within one frame: a double tap, two tokens at once, Enter with Space.
+      const int n = rng_.Range(2, 6);
+      what = "within one frame:";
+      for (int k = 0; k < n; ++k) {
+        const int r = rng_.Range(0, 10);
+        what += k ? "; " : " ";
+        what += r < 6 ? TapTarget() : r < 8 ? Key() : PressKey(SDLK_ESCAPE, 0, "Escape");
+      }
+      break;
+    }
     case Kind::Help: what = Help(); break;
     case Kind::Back:
       what = rng_.Range(0, 4) == 0 ? PressKey(SDLK_AC_BACK, 0, "AC Back") : PressKey(SDLK_ESCAPE, 0, "Escape");
@@ -597,6 +614,9 @@ std::string Monkey::Act() {
 
 std::string Monkey::TapTarget() {
   std::vector<Target> targets = Targets();
+  // In a match meant to be played out, the match's back button is mostly passed over.
+  if (keepPlaying_ && matchLive_ && rng_.Range(0, 10) != 0)
+    std::erase_if(targets, [](const Target& t) { return t.node->name == "Back_Button" && t.node->Parent() && t.node->Parent()->name == "Game_Play_Canvas"; });
   if (targets.empty()) return "no tap: nothing takes taps";
   const Target* t = &targets[static_cast<size_t>(rng_.Range(0, static_cast<int>(targets.size())))];
   // Most matches are meant to be played out, and the game to stay open: a confirmation to leave the
@@ -604,7 +624,7 @@ std::string Monkey::TapTarget() {
   const UiManager* ui = UiManager::instance;
   const bool leaving = ui && Live(ui->askForConfirmation) && keepPlaying_;
   const bool quitting = ui && Live(ui->QuitPanelObject);
-  if ((leaving || quitting) && t->node->name == "Yes_Button" && rng_.Range(0, 10) < 8)
+  if ((leaving || quitting) && t->node->name == "Yes_Button" && rng_.Range(0, 20) < (leaving ? 19 : 16))
     for (const Target& other : targets)
       if (other.node->name == "No_Button") t = &other;
   ++figures_.tapsOnTargets;
@@ -853,11 +873,62 @@ std::string Monkey::Check() {
     if (!Live(f->node)) return "typing goes to a hidden field: " + NameOf(f->node);
     if (!f->interactable) return "typing goes to a field that takes none: " + NameOf(f->node);
   }
+  // The toggles show what the settings hold, on the menu's panel and the match's strip alike (each is
+  // brought up to date when it opens), and the sound follows its setting.
+  tav::SettingsStore& settings = app_->Platform().Settings();
+  for (const auto& [toggle, key] : {std::pair{"Music", "Music"}, std::pair{"Vibration", "Vibrate"}}) {
+    const bool on = settings.GetInt(key, 1) != 0;
+    for (const Node* base : {ui->setting_panel, ui->setting_game_play}) {
+      const Node* t = base ? base->FindChild(toggle) : nullptr;
+      const Node* onImage = t ? t->Find("Button/On") : nullptr;
+      const Node* offImage = t ? t->Find("Button/Off") : nullptr;
+      if (Live(t) && onImage && offImage && (onImage->ActiveSelf() != on || offImage->ActiveSelf() == on))
+        return std::string("the ") + toggle + " toggle of " + base->name + " shows " + (on ? "off" : "on") +
+               " while the setting is " + (on ? "on" : "off");
+    }
+  }
+  if (const SoundsManager* sounds = SoundsManager::instance)
+    if (const tav::AudioSource* source = sounds->Source();
+        source && (source->Volume() > 0) != (settings.GetInt("Music", 1) != 0))
+      return "the sound plays at volume " + std::to_string(source->Volume()) + " with Music " +
+             std::to_string(settings.GetInt("Music", 1));
+  // The painted pictures stay bounded whatever sizes the window took.
+  {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(app_->Front().Renderer(), &ow, &oh);
+    const size_t bytes = app_->Front().Painter().PictureBytes();
+    figures_.mostPictureBytes = std::max(figures_.mostPictureBytes, bytes);
+    if (bytes > (size_t{48} << 20) + static_cast<size_t>(ow) * static_cast<size_t>(oh) * 8)
+      return "painted pictures pile up: " + std::to_string(bytes >> 20) + " MiB";
+  }
   if (const BoardSetUP* setup = BoardSetUP::instance)
     for (const tav::TextInput* in : setup->playerNameListInPutFilds)
       if (in && !WellFormedName(in->text, in->characterLimit))
         return "the name field " + NameOf(in->node) + " holds \"" + Shown(in->text) + "\"";
 
+  // Every side in play shows its name, and the winner board the sides in their finishing order.
+  for (size_t i = 0; i < sides; ++i) {
+    const PlayerController* pc = gm->Side(static_cast<int32_t>(i));
+    const Node* label = pc && pc->myProfile ? pc->myProfile->FindChild("Text") : nullptr;
+    const auto* text = label ? label->GetComponent<tav::TextLabel>() : nullptr;
+    if (!pc || pc->playerName.empty() || !WellFormedName(pc->playerName, 0) || !text || text->text != pc->playerName)
+      return "side " + std::to_string(i) + " is named \"" + Shown(pc ? pc->playerName : "") + "\" and shows \"" +
+             Shown(text ? text->text : "") + "\"";
+  }
+  if (Live(ui->winnerPanel) && rec_.ended) {
+    for (size_t k = 0; k < 4; ++k) {
+      const Node* row = ui->winnerPanel->FindChild(std::to_string(k));
+      const bool used = k < outcome_.order.size();
+      if (!row || row->ActiveSelf() != used) return "the winner board shows row " + std::to_string(k) + (used ? " not" : "");
+      if (!used) continue;
+      const Node* plate = row->Find("Eclips/Text");
+      const auto* name = plate ? plate->GetComponent<tav::TextLabel>() : nullptr;
+      const PlayerController* pc = gm->Side(outcome_.order[k]);
+      if (!name || !pc || name->text != pc->playerName)
+        return "the winner board's row " + std::to_string(k) + " reads \"" + Shown(name ? name->text : "") +
+               "\", the side that came " + std::to_string(k + 1) + " is \"" + Shown(pc ? pc->playerName : "") + "\"";
+    }
+  }
   if (sides > 0) {
     MatchCheckInput in;
     in.gm = gm;
@@ -961,6 +1032,7 @@ MonkeyResult Monkey::Run() {
       if (matchLive_ && !rec_.ended) ++figures_.matchesLeft;
       figures_.opened += static_cast<int64_t>(services_->opened.size());
       figures_.refused += static_cast<int64_t>(services_->refused.size());
+      figures_.gameSeconds += Now();
       Close();
       ++figures_.restarts;
       what += "; the game quits and is opened again";
@@ -997,7 +1069,7 @@ MonkeyResult Monkey::Run() {
       break;
     }
   }
-  figures_.gameSeconds = app_ ? Now() : 0;
+  figures_.gameSeconds += app_ ? Now() : 0;
   figures_.digest = digest;
   if (StackManager::instance) figures_.backStack = StackManager::instance->stack.size();
   result.figures = figures_;
@@ -1042,9 +1114,9 @@ void WriteMonkeyReport(const MonkeyOptions& options, const MonkeyResult& r, std:
   out << buf;
   std::snprintf(buf, sizeof buf,
                 "  most waiting on the loop: %zu queued, %zu delayed calls (%zu of one owner), %zu sequences (%zu of one "
-                "owner), %zu tweens; most nodes %zu; back stack %zu at the end\n",
+                "owner), %zu tweens; most nodes %zu; most painted pictures %zu MiB; back stack %zu at the end\n",
                 f.most.queued, f.most.calls, f.most.mostCallsOfOneOwner, f.most.sequences, f.most.mostSequencesOfOneOwner,
-                f.most.tweens, f.mostNodes, f.backStack);
+                f.most.tweens, f.mostNodes, f.mostPictureBytes >> 20, f.backStack);
   out << buf;
   std::snprintf(buf, sizeof buf, "  the game quit %lld times and was opened again; it asked to open %lld addresses (%lld refused)\n",
                 static_cast<long long>(f.restarts), static_cast<long long>(f.opened + f.refused),

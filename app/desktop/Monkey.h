@@ -43,6 +43,7 @@ struct MonkeyFigures {
   int64_t opened = 0, refused = 0;  // addresses the game asked to open
   tav::MainLoop::Load most;      // the most that ever waited on the loop, field by field
   size_t mostNodes = 0;
+  size_t mostPictureBytes = 0;   // pictures painted for the renderer
   size_t backStack = 0;          // entries on the back stack at the end
   uint64_t digest = 0;           // of every event and the state after it: equal runs, equal digests
 };
