@@ -646,7 +646,10 @@ std::string Monkey::Key() {
     return PressKey(static_cast<SDL_Keycode>(letter[0]), 0, letter, letter);
   }
   static constexpr SDL_Keycode kOthers[] = {SDLK_F1, SDLK_LEFT, SDLK_DELETE, SDLK_HOME, SDLK_LGUI, SDLK_MENU, SDLK_UNKNOWN};
-  return PressKey(kOthers[rng_.Range(0, static_cast<int>(std::size(kOthers)))], static_cast<uint16_t>(rng_.Range(0, 2) ? KMOD_ALT : 0), "other");
+  // One draw at a time: the order of a call's arguments differs between compilers.
+  const SDL_Keycode other = kOthers[rng_.Range(0, static_cast<int>(std::size(kOthers)))];
+  const uint16_t alt = rng_.Range(0, 2) ? static_cast<uint16_t>(KMOD_ALT) : 0;
+  return PressKey(other, alt, "other");
 }
 
 std::string Monkey::Text() {
@@ -855,9 +858,10 @@ std::string Monkey::Check() {
   const LocalMode* lm = LocalMode::instince;
   const bool menu = Live(ui->main_Menu), computer = c && Live(c->compureSelection),
              local = lm && Live(lm->localSelection), match = Live(ui->gamePlay);
-  if (menu + computer + local + match != 1)
+  const int screens = int{menu} + int{computer} + int{local} + int{match};
+  if (screens != 1)
     return "screens shown at once: " + std::string(menu ? "menu " : "") + (computer ? "computer " : "") +
-           (local ? "pass-and-play " : "") + (match ? "match" : "") + (menu + computer + local + match ? "" : "none");
+           (local ? "pass-and-play " : "") + (match ? "match" : "") + (screens == 0 ? "none" : "");
   const size_t sides = gm->playPlayerOnBoard.size();
   if (match && (sides < 2 || sides > 4)) return "the match screen shows a match of " + std::to_string(sides) + " sides";
   if (!match && (sides > 0 || GamePlayManager::TURN_INDEX != -1 || Loop().RunningCount(gm) > 0))
@@ -1026,7 +1030,8 @@ MonkeyResult Monkey::Run() {
   for (int64_t i = 1; i <= options_.events; ++i) {
     const double at = Now();
     std::string what = rescue_.on ? Help() : Act();
-    if (rescue_.on && what.rfind("helps", 0) != 0) what = "helps: " + what;
+    // The right taps the monkey makes while the game stands still are marked as such.
+    if (rescue_.on) what = (what.rfind("helps: ", 0) == 0 ? "rescue: " + what.substr(7) : "rescue: " + what);
     if (services_->quitRequested) {
       // The game quit: it is opened again, as a person would.
       if (matchLive_ && !rec_.ended) ++figures_.matchesLeft;

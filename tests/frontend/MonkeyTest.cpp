@@ -128,7 +128,7 @@ TEST(Monkey, AMatchThatCannotMoveOnIsReportedStuck) {
   EXPECT_GT(r.failedAt, frozen);
   // Within the time a match may stand still, and the time the right taps are given.
   EXPECT_LT(r.figures.gameSeconds - frozenAt, 60.0 + 120.0 + 15.0);
-  EXPECT_NE(r.lastEvents.back().find("helps"), std::string::npos) << r.lastEvents.back();
+  EXPECT_NE(r.lastEvents.back().find("rescue: "), std::string::npos) << r.lastEvents.back();
 }
 
 // From event 100 on, every event leaves one more delayed call behind.
