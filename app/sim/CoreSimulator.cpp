@@ -2,16 +2,11 @@
 // people and the one recorder taking the core's events; see Simulator.h.
 #include <algorithm>
 
+#include "app/sim/SimDice.h"
 #include "app/sim/Simulator.h"
 #include "core/Check.h"
 #include "core/Driver.h"
 
-namespace {
-struct DiceOf {
-  tav::Random& random;
-  int Die() { return random.Range(1, 7); }
-};
-}  // namespace
 
 CoreSimulator::CoreSimulator(uint64_t seed, bool check) : dice_(seed), person_(seed), check_(check) {
   events_.record = true;
@@ -53,7 +48,7 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
     }
     return problem.empty();
   };
-  DiceOf dice{dice_};
+  SimDice dice{dice_};
   const core::Outcome result = core::PlayMatch(m, events_, dice, person_, sink);
 
   bool ok = result == core::Outcome::Ended;

@@ -78,6 +78,7 @@ class Simulator {
   struct Shim;
   void LayOut(int32_t sides, PlayerModeSelection mode);
   bool PersonActs(PlayerModeSelection mode, bool& acted);
+  bool TokenNear(const tav::Node* target) const;
   bool Check(PlayerModeSelection mode);
   void Leave();
   bool Fail(std::string why);
