@@ -641,8 +641,7 @@ std::string Monkey::Key() {
   if (r < 16) return PressKey(SDLK_SPACE, mod, "Space", " ");
   if (r < 18) return PressKey(SDLK_BACKSPACE, mod, "Backspace");
   if (r < 19) {
-    static char letter[2];
-    letter[0] = static_cast<char>(rng_.Range('a', 'z' + 1));
+    const char letter[2] = {static_cast<char>(rng_.Range('a', 'z' + 1)), '\0'};
     return PressKey(static_cast<SDL_Keycode>(letter[0]), 0, letter, letter);
   }
   static constexpr SDL_Keycode kOthers[] = {SDLK_F1, SDLK_LEFT, SDLK_DELETE, SDLK_HOME, SDLK_LGUI, SDLK_MENU, SDLK_UNKNOWN};
