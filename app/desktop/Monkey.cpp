@@ -117,7 +117,11 @@ bool WellFormedName(std::string_view s, int limit) {
   int count = 0;
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    const size_t len = c < 0x80                 ? 1
+                       : c >= 0xC2 && c <= 0xDF ? 2
+                       : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4
+                                                : 0;
     if (len == 0 || i + len > s.size()) return false;
     uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
     for (size_t k = 1; k < len; ++k) {
@@ -170,9 +174,10 @@ struct Weighted {
 };
 // The mix of the stream: mostly taps, a fair share of them on something that takes taps right now,
 // and the right tap often enough that matches are played to their end.
-constexpr Weighted kMix[] = {{Kind::TapAnywhere, 19}, {Kind::TapTarget, 24}, {Kind::Burst, 3}, {Kind::Help, 15}, {Kind::Back, 4},
-                             {Kind::Key, 14},         {Kind::Text, 7},       {Kind::Toggle, 3}, {Kind::Navigate, 3},
-                             {Kind::Resize, 2},       {Kind::Network, 1},    {Kind::Draw, 2},   {Kind::Wait, 3}};
+constexpr Weighted kMix[] = {{Kind::TapAnywhere, 19}, {Kind::TapTarget, 24}, {Kind::Burst, 3},   {Kind::Help, 15},
+                             {Kind::Back, 4},         {Kind::Key, 14},       {Kind::Text, 7},    {Kind::Toggle, 3},
+                             {Kind::Navigate, 3},     {Kind::Resize, 2},     {Kind::Network, 1}, {Kind::Draw, 2},
+                             {Kind::Wait, 3}};
 
 struct Target {
   Node* node;
@@ -239,7 +244,9 @@ class Monkey : GamePlayManager::Observer {
     ++figures_.captures;
     Put(core::EventCode::Capture, side, victim, token, square);
   }
-  void OnPenalty(int32_t side, int32_t token, int32_t from) override { Put(core::EventCode::Penalty, side, token, from); }
+  void OnPenalty(int32_t side, int32_t token, int32_t from) override {
+    Put(core::EventCode::Penalty, side, token, from);
+  }
   void OnWall(int32_t side, int32_t square) override { Put(core::EventCode::WallFormed, side, square); }
   void OnFinish(int32_t side) override { Put(core::EventCode::Finish, side); }
   void OnEnd(const std::vector<int32_t>& order) override {
@@ -302,8 +309,8 @@ bool Monkey::Open() {
   sdlServices_ = std::move(p.app);
   auto services = std::make_unique<tav::HeadlessApp>();
   services->version = tav::build::kVersion;
-  services->reachability = networkUp_ ? tav::NetworkReachability::ReachableViaLocalAreaNetwork
-                                      : tav::NetworkReachability::NotReachable;
+  services->reachability =
+      networkUp_ ? tav::NetworkReachability::ReachableViaLocalAreaNetwork : tav::NetworkReachability::NotReachable;
   services_ = services.get();
   p.app = std::move(services);
   p.audio = std::make_unique<SilentAudio>();
@@ -483,24 +490,26 @@ void Monkey::TypeBytes(const std::string& bytes, bool direct) {
 }
 
 std::string Monkey::MakeText(const char*& kind) {
-  static constexpr const char* kInvalid[] = {"\x80",         "\xbf",         "\xc0\x80",     "\xc1\xbf",
-                                             "\xe0\x80\x80", "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80",
-                                             "\xf5\x80\x80\x80", "\xf8\x88\x80\x80\x80", "\xfe", "\xff",
-                                             "\xe2\x82",     "\xf0\x9f\x98", "\xc3"};
-  static constexpr const char* kControls[] = {"\t", "\n", "\r", "\x01", "\x1b", "\x7f", "\x1b[2J", "\xc2\x85",
-                                              "\xc2\x9b", "\xc2\x9f", "\xe2\x80\xa8", "\xe2\x80\xae", "\x08"};
+  static constexpr const char* kInvalid[] = {
+      "\x80",         "\xbf",         "\xc0\x80",         "\xc1\xbf",         "\xe0\x80\x80",
+      "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xf8\x88\x80\x80\x80",
+      "\xfe",         "\xff",         "\xe2\x82",         "\xf0\x9f\x98",     "\xc3"};
+  static constexpr const char* kControls[] = {"\t",           "\n",           "\r",       "\x01",     "\x1b",
+                                              "\x7f",         "\x1b[2J",      "\xc2\x85", "\xc2\x9b", "\xc2\x9f",
+                                              "\xe2\x80\xa8", "\xe2\x80\xae", "\x08"};
   // Letters of other scripts, marks and odd spaces: Latin, Greek, Cyrillic, Arabic, Hebrew, Devanagari,
   // CJK, Hangul, emoji, combining marks, joiners, the byte-order mark and the replacement character.
-  static constexpr uint32_t kLetters[] = {0xE9,   0xDF,   0x3A9,  0x416,   0x628,   0x5D0,   0x915,
+  static constexpr uint32_t kLetters[] = {0xE9,   0xDF,   0x3A9,   0x416,   0x628,   0x5D0,  0x915,
                                           0x4E2D, 0xAC00, 0x1F600, 0x1F3B2, 0x1F1F5, 0x300,  0x20DD,
-                                          0x200D, 0x200B, 0xFEFF, 0xFFFD,  0x3000,  0xFFFF,  0x10FFFF,
-                                          0xE000, 0x2060, 0x202E, 0x1D11E, 0xA0,    0x301,   0x0BF5};
+                                          0x200D, 0x200B, 0xFEFF,  0xFFFD,  0x3000,  0xFFFF, 0x10FFFF,
+                                          0xE000, 0x2060, 0x202E,  0x1D11E, 0xA0,    0x301,  0x0BF5};
   std::string s;
   const auto piece = [&](int what) {
     switch (what) {
       case 0: {
         const int n = rng_.Range(1, 15);
-        for (int i = 0; i < n; ++i) s += static_cast<char>(rng_.Range(0, 3) == 0 ? rng_.Range(32, 127) : rng_.Range('a', 'z' + 1));
+        for (int i = 0; i < n; ++i)
+          s += static_cast<char>(rng_.Range(0, 3) == 0 ? rng_.Range(32, 127) : rng_.Range('a', 'z' + 1));
         break;
       }
       case 1: {
@@ -524,8 +533,9 @@ std::string Monkey::MakeText(const char*& kind) {
     }
   };
   const int k = rng_.Range(0, 6);
-  static constexpr const char* kKinds[] = {"a word", "letters of other scripts", "invalid UTF-8",
-                                           "control characters", "a very long string", "random bytes"};
+  static constexpr const char* kKinds[] = {
+      "a word",      "letters of other scripts", "invalid UTF-8", "control characters", "a very long string",
+      "random bytes"};
   kind = kKinds[k];
   if (k == 4) {
     const size_t length = static_cast<size_t>(rng_.Range(200, 6000));
@@ -563,31 +573,45 @@ std::string Monkey::Act() {
       what = ClickAt(app_->Front().WindowToReference(w.x, w.y), rng_.Range(0, 3) == 0);
       break;
     }
-    case Kind::TapTarget: what = TapTarget(); break;
+    case Kind::TapTarget:
+      what = TapTarget();
+      break;
     case Kind::Burst: {
       // Several taps and keys within one frame: a double tap, two tokens at once, Enter with Space.
       const int n = rng_.Range(2, 6);
       what = "within one frame:";
       for (int k = 0; k < n; ++k) {
-        const int r = rng_.Range(0, 10);
+        const int pick = rng_.Range(0, 10);
         what += k ? "; " : " ";
-        what += r < 6 ? TapTarget() : r < 8 ? Key() : PressKey(SDLK_ESCAPE, 0, "Escape");
+        what += pick < 6 ? TapTarget() : pick < 8 ? Key() : PressKey(SDLK_ESCAPE, 0, "Escape");
       }
       break;
     }
-    case Kind::Help: what = Help(); break;
+    case Kind::Help:
+      what = Help();
+      break;
     case Kind::Back:
       what = rng_.Range(0, 4) == 0 ? PressKey(SDLK_AC_BACK, 0, "AC Back") : PressKey(SDLK_ESCAPE, 0, "Escape");
       break;
-    case Kind::Key: what = Key(); break;
-    case Kind::Text: what = Text(); break;
-    case Kind::Toggle: what = Toggle(); break;
-    case Kind::Navigate: what = Navigate(); break;
-    case Kind::Resize: what = Resize(); break;
+    case Kind::Key:
+      what = Key();
+      break;
+    case Kind::Text:
+      what = Text();
+      break;
+    case Kind::Toggle:
+      what = Toggle();
+      break;
+    case Kind::Navigate:
+      what = Navigate();
+      break;
+    case Kind::Resize:
+      what = Resize();
+      break;
     case Kind::Network: {
       networkUp_ = !networkUp_;
-      services_->reachability = networkUp_ ? tav::NetworkReachability::ReachableViaLocalAreaNetwork
-                                           : tav::NetworkReachability::NotReachable;
+      services_->reachability =
+          networkUp_ ? tav::NetworkReachability::ReachableViaLocalAreaNetwork : tav::NetworkReachability::NotReachable;
       ++figures_.networkChanges;
       what = networkUp_ ? "the network comes up" : "the network goes down";
       break;
@@ -616,7 +640,9 @@ std::string Monkey::TapTarget() {
   std::vector<Target> targets = Targets();
   // In a match meant to be played out, the match's back button is mostly passed over.
   if (keepPlaying_ && matchLive_ && rng_.Range(0, 10) != 0)
-    std::erase_if(targets, [](const Target& t) { return t.node->name == "Back_Button" && t.node->Parent() && t.node->Parent()->name == "Game_Play_Canvas"; });
+    std::erase_if(targets, [](const Target& t) {
+      return t.node->name == "Back_Button" && t.node->Parent() && t.node->Parent()->name == "Game_Play_Canvas";
+    });
   if (targets.empty()) return "no tap: nothing takes taps";
   const Target* t = &targets[static_cast<size_t>(rng_.Range(0, static_cast<int>(targets.size())))];
   // Most matches are meant to be played out, and the game to stay open: a confirmation to leave the
@@ -644,7 +670,8 @@ std::string Monkey::Key() {
     const char letter[2] = {static_cast<char>(rng_.Range('a', 'z' + 1)), '\0'};
     return PressKey(static_cast<SDL_Keycode>(letter[0]), 0, letter, letter);
   }
-  static constexpr SDL_Keycode kOthers[] = {SDLK_F1, SDLK_LEFT, SDLK_DELETE, SDLK_HOME, SDLK_LGUI, SDLK_MENU, SDLK_UNKNOWN};
+  static constexpr SDL_Keycode kOthers[] = {SDLK_F1,   SDLK_LEFT, SDLK_DELETE, SDLK_HOME,
+                                            SDLK_LGUI, SDLK_MENU, SDLK_UNKNOWN};
   // One draw at a time: the order of a call's arguments differs between compilers.
   const SDL_Keycode other = kOthers[rng_.Range(0, static_cast<int>(std::size(kOthers)))];
   const uint16_t alt = rng_.Range(0, 2) ? static_cast<uint16_t>(KMOD_ALT) : 0;
@@ -657,7 +684,8 @@ std::string Monkey::Text() {
   if (rng_.Range(0, 3) == 0)
     if (const LocalMode* l = LocalMode::instince; l && Live(l->localSelection)) {
       static constexpr const char* kRows[] = {"ONE", "TWO", "THREE", "FOUR"};
-      const Node* field = l->localSelection->Find(std::string("BG/InPutFild/") + kRows[rng_.Range(0, 4)] + "/InputField");
+      const Node* field =
+          l->localSelection->Find(std::string("BG/InPutFild/") + kRows[rng_.Range(0, 4)] + "/InputField");
       what = TapNode(field) + "; ";
     }
   const char* kind = "";
@@ -666,8 +694,8 @@ std::string Monkey::Text() {
   TypeBytes(bytes, direct);
   ++figures_.texts;
   figures_.textBytes += static_cast<int64_t>(bytes.size());
-  what += std::string("types ") + kind + " (" + std::to_string(bytes.size()) + " bytes" + (direct ? ", in one piece" : "") +
-          "): \"" + Shown(bytes) + "\"";
+  what += std::string("types ") + kind + " (" + std::to_string(bytes.size()) + " bytes" +
+          (direct ? ", in one piece" : "") + "): \"" + Shown(bytes) + "\"";
   if (const tav::TextInput* f = Scene().FocusedInput()) what += " into " + NameOf(f->node);
   return what;
 }
@@ -701,8 +729,8 @@ std::string Monkey::Navigate() {
 }
 
 std::string Monkey::Resize() {
-  static constexpr int kSizes[][2] = {{480, 854},  {240, 427},   {360, 640},  {720, 1280}, {1080, 1920}, {854, 480},
-                                      {1280, 720}, {1920, 1080}, {600, 600},  {2560, 1440}, {241, 1999}, {3000, 500}};
+  static constexpr int kSizes[][2] = {{480, 854},  {240, 427},   {360, 640}, {720, 1280},  {1080, 1920}, {854, 480},
+                                      {1280, 720}, {1920, 1080}, {600, 600}, {2560, 1440}, {241, 1999},  {3000, 500}};
   int w, h;
   if (rng_.Range(0, 3) == 0) {
     w = rng_.Range(200, 2600);
@@ -922,7 +950,8 @@ std::string Monkey::Check() {
     for (size_t k = 0; k < 4; ++k) {
       const Node* row = ui->winnerPanel->FindChild(std::to_string(k));
       const bool used = k < outcome_.order.size();
-      if (!row || row->ActiveSelf() != used) return "the winner board shows row " + std::to_string(k) + (used ? " not" : "");
+      if (!row || row->ActiveSelf() != used)
+        return "the winner board shows row " + std::to_string(k) + (used ? " not" : "");
       if (!used) continue;
       const Node* plate = row->Find("Eclips/Text");
       const auto* name = plate ? plate->GetComponent<tav::TextLabel>() : nullptr;
@@ -1001,9 +1030,9 @@ std::string Monkey::Watch() {
   }
   if (now - rescue_.since > kRescueSeconds || rescue_.steps > kRescueSteps) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "stuck: %s although the right taps were made for %.0f s of game time (%d taps and waits)",
-                  rescue_.match ? "the match does not move on" : "no match can be started", now - rescue_.since,
-                  rescue_.steps);
+    std::snprintf(
+        buf, sizeof buf, "stuck: %s although the right taps were made for %.0f s of game time (%d taps and waits)",
+        rescue_.match ? "the match does not move on" : "no match can be started", now - rescue_.since, rescue_.steps);
     return buf + std::string(" (") + StateText() + ")";
   }
   return {};
@@ -1046,7 +1075,9 @@ MonkeyResult Monkey::Run() {
         result.failure = "cannot open the game again";
         break;
       }
+      // A new app has a clock of its own: the watch starts over on it.
       ++moves_;
+      rescue_.on = false;
     }
     figures_.opened += static_cast<int64_t>(services_->opened.size());
     figures_.refused += static_cast<int64_t>(services_->refused.size());
@@ -1060,10 +1091,12 @@ MonkeyResult Monkey::Run() {
     if (problem.empty()) problem = Watch();
     Hash(digest, what);
     if (const GamePlayManager* gm = GamePlayManager::instance) {
-      std::string state = std::to_string(GamePlayManager::TURN_INDEX) + ":" + std::to_string(static_cast<int64_t>(std::llround(Now() * 1e3)));
+      std::string state = std::to_string(GamePlayManager::TURN_INDEX) + ":" +
+                          std::to_string(static_cast<int64_t>(std::llround(Now() * 1e3)));
       for (size_t s = 0; s < gm->playPlayerOnBoard.size(); ++s)
         for (int32_t t = 0; t < 4; ++t)
-          if (const TokenController* tc = gm->Token(static_cast<int32_t>(s), t)) state += "," + std::to_string(tc->tokenLocalIndex);
+          if (const TokenController* tc = gm->Token(static_cast<int32_t>(s), t))
+            state += "," + std::to_string(tc->tokenLocalIndex);
       Hash(digest, state);
     }
     if (!problem.empty()) {
@@ -1116,13 +1149,15 @@ void WriteMonkeyReport(const MonkeyOptions& options, const MonkeyResult& r, std:
                 "  standing still: %lld times; the right taps moved the game on each time within %.1f s of game time\n",
                 static_cast<long long>(f.rescues), f.longestRescue);
   out << buf;
-  std::snprintf(buf, sizeof buf,
-                "  most waiting on the loop: %zu queued, %zu delayed calls (%zu of one owner), %zu sequences (%zu of one "
-                "owner), %zu tweens; most nodes %zu; most painted pictures %zu MiB; back stack %zu at the end\n",
-                f.most.queued, f.most.calls, f.most.mostCallsOfOneOwner, f.most.sequences, f.most.mostSequencesOfOneOwner,
-                f.most.tweens, f.mostNodes, f.mostPictureBytes >> 20, f.backStack);
+  std::snprintf(
+      buf, sizeof buf,
+      "  most waiting on the loop: %zu queued, %zu delayed calls (%zu of one owner), %zu sequences (%zu of one "
+      "owner), %zu tweens; most nodes %zu; most painted pictures %zu MiB; back stack %zu at the end\n",
+      f.most.queued, f.most.calls, f.most.mostCallsOfOneOwner, f.most.sequences, f.most.mostSequencesOfOneOwner,
+      f.most.tweens, f.mostNodes, f.mostPictureBytes >> 20, f.backStack);
   out << buf;
-  std::snprintf(buf, sizeof buf, "  the game quit %lld times and was opened again; it asked to open %lld addresses (%lld refused)\n",
+  std::snprintf(buf, sizeof buf,
+                "  the game quit %lld times and was opened again; it asked to open %lld addresses (%lld refused)\n",
                 static_cast<long long>(f.restarts), static_cast<long long>(f.opened + f.refused),
                 static_cast<long long>(f.refused));
   out << buf;

@@ -23,9 +23,9 @@ class DesktopApp;
 struct MonkeyOptions {
   uint64_t seed = 1;
   int64_t events = 10000;
-  int tail = 25;                    // events and log lines kept for the report of a failure
+  int tail = 25;                       // events and log lines kept for the report of a failure
   std::ostream* everyEvent = nullptr;  // when set, every event is written there as it runs
-  std::string settingsPath;         // empty: settings in memory
+  std::string settingsPath;            // empty: settings in memory
   // Tests: called after each event, before the checks, to put a fault in and see it found.
   std::function<void(int64_t event, DesktopApp& app)> afterEvent;
 };
@@ -37,15 +37,15 @@ struct MonkeyFigures {
   int64_t resizes = 0, networkChanges = 0, framesDrawn = 0, waits = 0, helps = 0;
   int64_t matchesStarted = 0, cpuMatches = 0, localMatches = 0, matchesFinished = 0, matchesLeft = 0;
   int64_t rolls = 0, moves = 0, captures = 0;
-  int64_t rescues = 0;           // times the game stood still and the monkey made the right taps
-  double longestRescue = 0;      // game seconds until the game moved again, at most
-  int64_t restarts = 0;          // the game quit and was opened again
+  int64_t rescues = 0;              // times the game stood still and the monkey made the right taps
+  double longestRescue = 0;         // game seconds until the game moved again, at most
+  int64_t restarts = 0;             // the game quit and was opened again
   int64_t opened = 0, refused = 0;  // addresses the game asked to open
-  tav::MainLoop::Load most;      // the most that ever waited on the loop, field by field
+  tav::MainLoop::Load most;         // the most that ever waited on the loop, field by field
   size_t mostNodes = 0;
-  size_t mostPictureBytes = 0;   // pictures painted for the renderer
-  size_t backStack = 0;          // entries on the back stack at the end
-  uint64_t digest = 0;           // of every event and the state after it: equal runs, equal digests
+  size_t mostPictureBytes = 0;  // pictures painted for the renderer
+  size_t backStack = 0;         // entries on the back stack at the end
+  uint64_t digest = 0;          // of every event and the state after it: equal runs, equal digests
 };
 
 struct MonkeyResult {

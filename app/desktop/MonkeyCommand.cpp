@@ -36,7 +36,8 @@ int RunMonkey(const CommandLine& cl) {
     const std::string& arg = a[i];
     unsigned long long v = 0;
     if (arg == "--events") {
-      if (i + 1 >= a.size() || !ParseCount(a[++i], 1, 1000000000000ull, v)) return Usage("--events needs a whole number from 1");
+      if (i + 1 >= a.size() || !ParseCount(a[++i], 1, 1000000000000ull, v))
+        return Usage("--events needs a whole number from 1");
       options.events = static_cast<int64_t>(v);
     } else if (arg == "--tail") {
       if (i + 1 >= a.size() || !ParseCount(a[++i], 1, 100000, v)) return Usage("--tail needs a whole number from 1");

@@ -138,7 +138,9 @@ TEST(Monkey, WorkPilingUpOnTheLoopIsFound) {
   o.seed = 2;
   o.events = 1000;
   o.afterEvent = [](int64_t event, DesktopApp& app) {
-    if (event >= 100) app.Platform().loop.Delay(1000.0, [] {}, &owner);
+    if (event >= 100)
+      app.Platform().loop.Delay(
+          1000.0, [] {}, &owner);
   };
   const MonkeyResult r = PlayMonkey(o);
   ASSERT_TRUE(r.failed);
