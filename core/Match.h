@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/Board.h"
+#include "core/Random.h"
 
 namespace core {
 
@@ -80,9 +81,14 @@ struct Token {
   bool operator==(const Token&) const = default;
 };
 
+// How well the computer plays a side: Normal by its fixed priorities (the default, as it always
+// played), Easy at random among the legal moves, Hard by looking ahead with playouts.
+enum class Level : uint8_t { Normal, Easy, Hard };
+
 struct Side {
   int8_t seat = 0;     // 0..3: fixes the path
   bool cpu = false;    // the computer plays this side
+  Level level = Level::Normal;  // the computer's level on this side (when cpu)
   bool isWin = false;  // all four tokens on the goal
   Token tokens[4];
   bool operator==(const Side&) const = default;
@@ -106,6 +112,10 @@ struct Match {
   int8_t transitSide = -1;
   int8_t transitToken = -1;
   int8_t transitStop = -1;
+  // What the computer's levels draw from (Easy's picks, the seeds of Hard's playouts), carried with
+  // the match so that a seeded match plays the same again and a saved one continues the same. The
+  // rules and Normal never draw from it.
+  Random random;
 
   int32_t SideCount() const { return sideCount; }
   const SeatPath& Path(int32_t side) const { return kSeatPaths[static_cast<size_t>(sides[side].seat)]; }

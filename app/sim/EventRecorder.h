@@ -25,6 +25,9 @@ class EventRecorder {
   uint64_t progress = 0;           // events seen, over all matches
   int64_t lastTo = -1;             // where the latest move stops
   bool ended = false;
+  // Who plays each side, as the match line's "levels" (names in quotes, comma-separated); empty:
+  // the mode says, and the match line has no such field.
+  std::string levels;
 
   void Begin(MatchOutcome* out, int32_t match, int32_t sides, PlayerModeSelection mode);
   void Idle() { out_ = &idle_; }

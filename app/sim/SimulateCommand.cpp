@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,7 +14,7 @@
 namespace {
 int Usage(const std::string& why) {
   std::cerr << "tavolani simulate: " << why << "\n"
-            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--engine core|scene] [--jobs N] [--check] [--trace FILE]\n";
+            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--engine core|scene] [--jobs N] [--levels L,L,..] [--check] [--trace FILE]\n";
   return 2;
 }
 
@@ -36,6 +37,7 @@ int RunSimulate(const CommandLine& cl) {
   options.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   if (cl.seed) options.seed = *cl.seed;
   std::string tracePath;
+  std::optional<std::string> levels;
   const std::vector<std::string>& a = cl.args;
   for (size_t i = 0; i < a.size(); ++i) {
     const std::string& arg = a[i];
@@ -73,6 +75,10 @@ int RunSimulate(const CommandLine& cl) {
       const std::string* s = value();
       if (!s || !ParseNumber(*s, 1, 1024, v)) return Usage("--jobs needs a whole number from 1 to 1024");
       options.jobs = static_cast<int32_t>(v);
+    } else if (arg == "--levels") {
+      const std::string* s = value();
+      if (!s) return Usage("--levels needs a level for each seat, such as hard,normal,normal,normal");
+      levels = *s;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--trace") {
@@ -82,6 +88,12 @@ int RunSimulate(const CommandLine& cl) {
     } else {
       return Usage("unknown option '" + arg + "'");
     }
+  }
+
+  // Read once every option is known: the number of levels depends on --sides.
+  if (levels) {
+    std::string why;
+    if (!ParseLevels(*levels, options.sides, options.levels, why)) return Usage(why);
   }
 
   std::ofstream trace;
