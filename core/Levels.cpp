@@ -11,11 +11,11 @@ namespace core {
 namespace {
 // Printed by fit_win_model (tools/fit/FitWinModel.cpp) from 20,000 matches of each side count, the
 // positions every seventh turn until a side finishes. Log-likelihood a position against knowing
-// nothing: 2 sides -0.5933 (-0.6931), 3 sides -0.9512 (-1.0986), 4 sides -1.1959 (-1.3863).
+// nothing: 2 sides -0.5947 (-0.6931), 3 sides -0.9539 (-1.0986), 4 sides -1.1979 (-1.3863).
 constexpr double kWinModel[3][kWinFeatures] = {
-    {-0.2326, -0.1981, 0.0394, -0.1679, -0.0766, -0.0958, 0.0760, 0.3364},  // 2 sides
-    {-0.3537, -0.1703, 0.1791, -0.0348, -0.0731, -0.0874, 0.0718, 0.3241},  // 3 sides
-    {-0.2529, -0.1530, 0.2329, 0.0569, -0.0813, -0.0847, 0.0687, 0.2903},   // 4 sides
+    {0.2881, -0.0931, -0.1805, -0.0442, -0.0799, -0.0650, 0.0786},  // 2 sides
+    {0.2789, -0.2268, -0.1452, 0.0848, -0.0883, -0.0657, 0.0735},   // 3 sides
+    {0.2584, -0.1539, -0.1347, 0.1320, -0.0940, -0.0685, 0.0695},   // 4 sides
 };
 
 // The dice of a playout: a generator of its own, a face by multiply and shift (the bias, below one
@@ -43,22 +43,22 @@ ComputerPick Pick(const Option& o) { return {o.entry, o.value}; }
 }  // namespace
 
 void WinFeatures(const Match& m, int32_t side, double* out) {
-  double sum = 0, nest = 0, lane = 0, goal = 0, exposed = 0, walled = 0;
+  double sum = 0, squares = 0, nest = 0, home = 0, exposed = 0, walled = 0;
   for (const Token& t : m.sides[side].tokens) {
     const int32_t l = t.tokenLocalIndex;
     const bool onWall = l >= 0 && l <= 63 && m.wallPositionList.Holds(t.tokenGlobalIndex);
-    sum += (l + 1) / 72.0;
+    const double progress = (l + 1) / 72.0;
+    sum += progress;
+    squares += progress * progress;
     if (l == -1)
       nest += 1;
-    else if (l >= 64 && l < LAST_TOKEN_HOME_POSITION)
-      lane += 1;
-    else if (l == LAST_TOKEN_HOME_POSITION)
-      goal += 1;
+    else if (l >= 64)
+      home += 1;
     else if (!IsSafeSquare(t.tokenGlobalIndex) && !onWall)
       exposed += 1;
     walled += onWall ? 0.5 : 0.0;
   }
-  const double f[kWinFeatures] = {sum, nest, lane, goal, exposed, walled, m.TURN_INDEX == side ? 1.0 : 0.0, sum * sum};
+  const double f[kWinFeatures] = {sum * sum, squares, nest, home, exposed, walled, m.TURN_INDEX == side ? 1.0 : 0.0};
   for (int k = 0; k < kWinFeatures; ++k) out[k] = f[k];
 }
 

@@ -47,10 +47,11 @@ struct HardSettings {
 // Hard's win model, what it scores a playout with at its horizon: the chance of each side still
 // playing to finish first, from where the tokens stand (a conditional logit over the sides, fitted
 // on matches between Normal computers by tools/fit/FitWinModel.cpp). A side is described by its
-// tokens' progress along the path (as a fraction: its sum and the sum's square), how many stand in
-// the nest, in the home lane, on the goal, exposed (on the circuit off the safe squares and out of a
-// wall), in walls (counted by the wall), and whether it is to move.
-inline constexpr int kWinFeatures = 8;
+// tokens' progress along the path (each as a fraction of it: the square of their sum, and the sum of
+// their squares; the fit weighs the first more, so the chance grows with every step), how many stand in
+// the nest, in the home lane or on the goal (out of reach), exposed (on the circuit off the safe
+// squares and out of a wall), in walls (counted by the wall), and whether it is to move.
+inline constexpr int kWinFeatures = 7;
 void WinFeatures(const Match& m, int32_t side, double* out);
 double WinChance(const Match& m, int32_t side);
 

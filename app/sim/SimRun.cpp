@@ -104,6 +104,7 @@ bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>
       p = SeatPlayer::person;
     else {
       why = "--levels takes easy, normal, hard or person for each seat, not '" + word + "'";
+      out.clear();
       return false;
     }
     out.push_back(p);
