@@ -49,35 +49,33 @@ const std::vector<Decision>& Positions() {
   return all;
 }
 
+// One iteration decides in every position once; the distribution is over every decision timed.
 void HardDecision(benchmark::State& state) {
   const std::vector<Decision>& positions = Positions();
   std::vector<double> micros;
-  micros.reserve(positions.size());
-  int64_t playouts = 0, decisions = 0;
-  size_t next = 0;
+  int64_t playouts = 0;
+  uint64_t seed = 0x5eed;
   for (auto _ : state) {
-    const Decision& d = positions[next];
-    core::HardReport report;
-    const auto t0 = std::chrono::steady_clock::now();
-    const core::ComputerPick pick = core::HardChoice(d.match, d.list, 0x5eed + next, {}, &report);
-    const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(pick);
-    // Each position once in the distribution, however often the benchmark comes round.
-    if (micros.size() < positions.size()) micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    playouts += report.playouts;
-    ++decisions;
-    next = (next + 1) % positions.size();
+    for (const Decision& d : positions) {
+      core::HardReport report;
+      const auto t0 = std::chrono::steady_clock::now();
+      const core::ComputerPick pick = core::HardChoice(d.match, d.list, ++seed, {}, &report);
+      const auto t1 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(pick);
+      micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      playouts += report.playouts;
+    }
   }
   if (micros.empty()) return;
+  const double n = static_cast<double>(micros.size());
   std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
-  state.counters["positions"] = benchmark::Counter(static_cast<double>(micros.size()));
+  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * n))]; };
+  state.counters["decisions"] = benchmark::Counter(n);
   state.counters["median_us"] = benchmark::Counter(at(0.5));
   state.counters["p99_us"] = benchmark::Counter(at(0.99));
   state.counters["max_us"] = benchmark::Counter(micros.back());
-  state.counters["playouts"] = benchmark::Counter(static_cast<double>(playouts) / static_cast<double>(decisions));
+  state.counters["playouts"] = benchmark::Counter(static_cast<double>(playouts) / n);
 }
-// Enough iterations to see every position at least once.
-BENCHMARK(HardDecision)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HardDecision)->Unit(benchmark::kMillisecond);
 
 }  // namespace

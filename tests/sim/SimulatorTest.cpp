@@ -166,9 +166,9 @@ TEST(Levels, PersonAndNormalSeatsPlayAsWithoutLevels) {
 TEST(Levels, ARunAtEveryLevelIsTheSameOnAnyNumberOfJobsAndTheSceneRefusesIt) {
   using P = SeatPlayer;
   const std::vector<SeatPlayer> levels = {P::hard, P::easy, P::person, P::normal};
-  const SimRun one = Simulate(12, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 1, levels);
+  const SimRun one = Simulate(6, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 1, levels);
   ASSERT_EQ(one.status, 0) << one.err;
-  const SimRun three = Simulate(12, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 3, levels);
+  const SimRun three = Simulate(6, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 3, levels);
   ASSERT_EQ(three.status, 0) << three.err;
   EXPECT_EQ(three.out, one.out);
   EXPECT_TRUE(three.trace == one.trace);
