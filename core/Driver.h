@@ -42,8 +42,9 @@ Outcome PlayFrom(Match& m, Events& ev, Next next, Dice& dice, Person& person, Si
                  int64_t maxOperations = 1 << 22) {
   auto stepDone = [&]() -> bool {
 #ifdef TAV_CORE_CHECKS
-    // Sanitizer builds check the whole state after every operation.
-    if (const std::string problem = CheckMatch(m); !problem.empty()) {
+    // Sanitizer builds check the whole state after every operation of a recorded match; playouts
+    // (recording off) play the same operations thousands of times a decision and go unchecked.
+    if (const std::string problem = ev.record ? CheckMatch(m) : std::string(); !problem.empty()) {
       std::fprintf(stderr, "core: inconsistent match: %s\n", problem.c_str());
       std::abort();
     }

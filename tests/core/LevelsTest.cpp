@@ -67,7 +67,6 @@ const std::vector<Position>& Positions() {
   static const std::vector<Position> all = [] {
     std::vector<Position> out;
     core::Events events;
-    events.record = false;
     for (int32_t sides : {2, 4}) {
       Match m = core::LayOut(sides, true);
       Dice dice{core::Random(static_cast<uint64_t>(sides))};
