@@ -3,6 +3,7 @@
 // whole app on the virtual clock. Matches per second and the time per square a token steps.
 #include <benchmark/benchmark.h>
 
+#include "app/sim/SimDice.h"
 #include "app/sim/Simulator.h"
 #include "core/Driver.h"
 #include "platform/Random.h"
@@ -45,17 +46,14 @@ void FourSideMatchesOnTheCore(benchmark::State& state) {
 BENCHMARK(FourSideMatchesOnTheCore)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A playout: the core's driver with recording off, as a computer level would run thousands.
-struct PlayoutDice {
-  tav::Random random;
-  int Die() { return random.Range(1, 7); }
-};
 struct FirstChoice {
   int ChooseToken(int) { return 0; }
   int ChooseDie() { return 0; }
 };
 
 void FourSidePlayoutsOnTheCore(benchmark::State& state) {
-  PlayoutDice dice{tav::Random(static_cast<uint64_t>(state.range(0)))};
+  tav::Random random(static_cast<uint64_t>(state.range(0)));
+  SimDice dice{random};
   FirstChoice person;
   core::Events events;
   events.record = false;

@@ -11,39 +11,35 @@ void Say(Events* log, EventCode code, int32_t a = 0) {
   if (log) log->Log(code, a);
 }
 
-// A set of the integers 0..127 (squares, and the plain sums the computer tries), kept in registers.
-struct SquareBits {
-  __extension__ typedef unsigned __int128 Bits;
-  Bits bits = 0;
-  void Set(int32_t g) { bits |= static_cast<Bits>(g >= 0 && g < 128) << (g & 127); }
-  bool Test(int32_t g) const { return g >= 0 && g < 128 && ((bits >> g) & 1); }
-};
-
 // The choice without log lines: the same answers from sets worked out once.
 ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) {
-  SquareBits others, walls, entries;
-  for (int32_t o = 0; o < m.sideCount; ++o)
-    if (o != side)
-      for (const Token& t : m.sides[o].tokens) others.Set(t.tokenGlobalIndex);
-  for (int8_t g : m.wallPositionList) walls.Set(g);
-  for (int p = 0; p < list.n; ++p) entries.Set(m.Tok(side, list[p].id).tokenGlobalIndex);
+  int32_t at[4];  // the entries' squares
+  for (int p = 0; p < list.n; ++p) at[p] = m.Tok(side, list[p].id).tokenGlobalIndex;
+  const auto wallOn = [&](int32_t g) { return m.wallPositionList.Holds(g); };
+  const auto otherOn = [&](int32_t g) {
+    for (int32_t o = 0; o < m.sideCount; ++o)
+      if (o != side && scan::OnSquare(m.sides[o], g)) return true;
+    return false;
+  };
 
   int32_t c = -1;
-  for (int p = 0; p < list.n && c == -1; ++p) {  // capture
-    int32_t sum = m.Tok(side, list[p].id).tokenGlobalIndex;
+  for (int p = 0; p < list.n && c == -1; ++p) {  // capture: the cheap tests first, the same answer
+    int32_t sum = at[p];
     for (int8_t d : list[p].MovebleDiceList) {
       sum += d;
-      if (others.Test(sum) && !IsSafeSquare(sum) && sum <= 70 && !walls.Test(sum)) {
+      if (sum <= 70 && !IsSafeSquare(sum) && !wallOn(sum) && otherOn(sum)) {
         c = p;
         break;
       }
     }
   }
   for (int p = 0; p < list.n && c == -1; ++p) {  // wall
-    int32_t sum = m.Tok(side, list[p].id).tokenGlobalIndex;
+    int32_t sum = at[p];
     for (int8_t d : list[p].MovebleDiceList) {
       sum += d;
-      if (sum <= 70 && entries.Test(sum)) {
+      bool partner = false;
+      for (int q = 0; q < list.n; ++q) partner = partner || at[q] == sum;
+      if (sum <= 70 && partner) {
         c = p;
         break;
       }
@@ -54,9 +50,8 @@ ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) 
     for (int32_t o = 0; o < m.sideCount && a == -1; ++o) {
       if (o == side) continue;
       const int32_t start = m.Path(o)[0];
-      if (!entries.Test(start)) continue;
       for (int q = 0; q < list.n; ++q)
-        if (m.Tok(side, list[q].id).tokenGlobalIndex == start) {
+        if (at[q] == start) {
           a = q;
           break;
         }
@@ -64,7 +59,7 @@ ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) 
     if (a != -1)
       for (int p = 0; p < list.n; ++p) {
         const Token& t = m.Tok(side, list[p].id);
-        if (p == a || (!IsSafeSquare(t.tokenLocalIndex) && !walls.Test(t.tokenGlobalIndex) && t.tokenLocalIndex != -1 &&
+        if (p == a || (!IsSafeSquare(t.tokenLocalIndex) && !wallOn(t.tokenGlobalIndex) && t.tokenLocalIndex != -1 &&
                        t.tokenLocalIndex <= 62)) {
           c = p;
           break;

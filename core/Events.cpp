@@ -62,6 +62,11 @@ std::string LogText(const Event& e) {
   return s;
 }
 
+const char* LogPrefix(EventCode code) {
+  if (!IsLog(code)) return "";
+  return kLogForms[static_cast<size_t>(static_cast<int>(code) - static_cast<int>(kFirstLog))].parts[0];
+}
+
 std::string Describe(const Event& e) {
   if (IsLog(e.code)) return "log \"" + LogText(e) + "\"";
   std::string s = kNames[static_cast<size_t>(e.code)];

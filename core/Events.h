@@ -73,8 +73,9 @@ struct Event {
 };
 static_assert(sizeof(Event) == 6);
 
-// The text of a log event, as the rules write it.
+// The text of a log event, as the rules write it; and the text a log line of that code begins with.
 std::string LogText(const Event& e);
+const char* LogPrefix(EventCode code);
 // A short readable form of any event, for test messages.
 std::string Describe(const Event& e);
 

@@ -108,9 +108,8 @@ ComputerPick HardChoice(const Match& m, const MovableList& list, uint64_t seed, 
   // The match as the playouts see it: the computer on every side, Normal but where Easy.
   Match model = m;
   for (int32_t s = 0; s < model.sideCount; ++s) {
-    Side& side = model.sides[s];
-    if (!side.cpu || side.level == Level::Hard) side.level = Level::Normal;
-    side.cpu = true;
+    if (!model.sides[s].cpu || model.LevelOf(s) == Level::Hard) model.SetLevel(s, Level::Normal);
+    model.sides[s].cpu = true;
   }
   Events quiet;
   quiet.record = false;
@@ -235,7 +234,7 @@ ComputerPick Hint(const Match& m, const MovableList& list) {
 }
 
 ComputerPick ComputerChoiceAtLevel(Match& m, Events& ev, const MovableList& list) {
-  switch (m.sides[m.TURN_INDEX].level) {
+  switch (m.LevelOf(m.TURN_INDEX)) {
     case Level::Easy:
       return EasyChoice(m, list);
     case Level::Hard:

@@ -88,7 +88,6 @@ enum class Level : uint8_t { Normal, Easy, Hard };
 struct Side {
   int8_t seat = 0;     // 0..3: fixes the path
   bool cpu = false;    // the computer plays this side
-  Level level = Level::Normal;  // the computer's level on this side (when cpu)
   bool isWin = false;  // all four tokens on the goal
   Token tokens[4];
   bool operator==(const Side&) const = default;
@@ -112,6 +111,9 @@ struct Match {
   int8_t transitSide = -1;
   int8_t transitToken = -1;
   int8_t transitStop = -1;
+  // The computer's level on each side (when cpu), two bits a side by turn-order index: packed so
+  // that the match with its generator stays within two cache lines.
+  uint8_t levels = 0;
   // What the computer's levels draw from (Easy's picks, the seeds of Hard's playouts), carried with
   // the match so that a seeded match plays the same again and a saved one continues the same. The
   // rules and Normal never draw from it.
@@ -122,6 +124,11 @@ struct Match {
   Token& Tok(int32_t side, int32_t t) { return sides[side].tokens[t]; }
   const Token& Tok(int32_t side, int32_t t) const { return sides[side].tokens[t]; }
   bool InTransit(int32_t side, int32_t t) const { return transitSide == side && transitToken == t; }
+  Level LevelOf(int32_t side) const { return static_cast<Level>((levels >> (2 * (side & 3))) & 3); }
+  void SetLevel(int32_t side, Level level) {
+    const int shift = 2 * (side & 3);
+    levels = static_cast<uint8_t>((levels & ~(3u << shift)) | (static_cast<unsigned>(level) & 3u) << shift);
+  }
   bool operator==(const Match&) const = default;
 };
 

@@ -67,6 +67,7 @@ struct MoverView {
   const Side& me;
   const SeatPath& path;
   Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
+  int32_t at[4];      // the mover's tokens' local indices
 
   explicit MoverView(const Match& match)
       : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
@@ -74,6 +75,7 @@ struct MoverView {
     for (int8_t w : m.wallPositionList)
       if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
         walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
+    for (int t = 0; t < 4; ++t) at[t] = me.tokens[t].tokenLocalIndex;
   }
   // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
   bool WallPresent(int32_t startPos, int32_t endPos) const {
@@ -85,13 +87,15 @@ struct MoverView {
   }
   bool OppnetInSafe(int32_t position, Events& ev) const {
     if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
-    const int32_t g = path[static_cast<size_t>(position)];
-    if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    const int32_t g = path[static_cast<size_t>(position)];  // a square of the board: no bounds to test
+    if (!detail::kSafeTable[static_cast<size_t>(g)] || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
     ev.Log(EventCode::LogSafeOccupied, g, g);
     return true;
   }
   bool TwoOwn(int32_t localIndex, Events& ev) const {
-    if (localIndex > 70 || scan::Count(scan::AtLocal(me, localIndex)) != 2) return false;
+    if (localIndex > 70 ||
+        (at[0] == localIndex) + (at[1] == localIndex) + (at[2] == localIndex) + (at[3] == localIndex) != 2)
+      return false;
     ev.Log(EventCode::LogTwoOnSquare);
     return true;
   }
@@ -343,35 +347,42 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   }
 
   // Every token out of its nest with every pending value (only the newest bonus while one is pending).
-  const int n = bonusPending ? std::min(1, pending.size()) : pending.size();
-  const Side& me = m.sides[side];
-  for (int8_t t = 0; t < 4; ++t) {
-    const int32_t s = me.tokens[t].tokenLocalIndex;
+  // The values and tokens are read once: the entries written below are bytes, and a byte may alias
+  // the match, which would make every read after a write go back to memory.
+  const int n = bonusPending ? std::min(1, pending.size()) : std::min(2, pending.size());
+  const int32_t value0 = n > 0 ? pending[0] : 0, value1 = n > 1 ? pending[1] : 0;
+  const int32_t* at = view.at;
+  int32_t barred = m.last_wall_broken_token_pos;
+  int entries = 0;
+  for (int t = 0; t < 4; ++t) {
+    const int32_t s = at[t];
     if (s == -1) continue;
-    int8_t values[2];
+    int32_t values[2];
     int count = 0;
     for (int k = 0; k < n; ++k) {
-      const int32_t v = pending[k];
+      const int32_t v = k == 0 ? value0 : value1;
       const int32_t e = s + v;
       const bool usable =
           e <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(s, e) && !view.OppnetInSafe(e, ev) && !view.TwoOwn(e, ev);
       if (!usable) continue;
-      if (m.last_wall_broken_token_pos != -1 && m.last_wall_broken_token_pos == s) {
-        ev.Log(EventCode::LogLastWallBroken, m.last_wall_broken_token_pos);
+      if (barred != -1 && barred == s) {
+        ev.Log(EventCode::LogLastWallBroken, barred);
+        barred = -1;
         m.last_wall_broken_token_pos = -1;
         continue;
       }
       // Without repeats; a roll brings two dice, so a token never has more than two values.
-      if (count < 2 && !(count == 1 && values[0] == v)) values[count++] = static_cast<int8_t>(v);
+      if (count == 0 || values[0] != v) values[count++] = v;
     }
     if (count == 0) continue;
-    MovebleToken& entry = out.entries[out.n++];
-    entry.id = t;
+    MovebleToken& entry = out.entries[entries++];
+    entry.id = static_cast<int8_t>(t);
     entry.MovebleDiceList.n = static_cast<int8_t>(count);
     entry.MovebleDiceList.overflowed = false;
-    entry.MovebleDiceList.v[0] = values[0];
-    entry.MovebleDiceList.v[1] = count == 2 ? values[1] : 0;
+    entry.MovebleDiceList.v[0] = static_cast<int8_t>(values[0]);
+    entry.MovebleDiceList.v[1] = static_cast<int8_t>(count == 2 ? values[1] : 0);
   }
+  out.n = static_cast<int8_t>(entries);
   if (out.n > 0) return Gen::Moves;
 
   if (bonusPending) {

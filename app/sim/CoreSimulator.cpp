@@ -2,6 +2,7 @@
 // people and the one recorder taking the core's events; see Simulator.h.
 #include <algorithm>
 
+#include "app/sim/SimDice.h"
 #include "app/sim/Simulator.h"
 #include "core/Check.h"
 #include "core/Driver.h"
@@ -10,11 +11,6 @@ namespace {
 // Each match's own generator is seeded apart from the dice and the person, so that its draws change
 // neither.
 constexpr uint64_t kLevelStream = 0x5851f42d4c957f2dull;
-
-struct DiceOf {
-  tav::Random& random;
-  int Die() { return random.Range(1, 7); }
-};
 }  // namespace
 
 CoreSimulator::CoreSimulator(uint64_t seed, bool check)
@@ -50,16 +46,19 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
   for (int32_t i = 0; i < m.sideCount && static_cast<size_t>(i) < levels_.size(); ++i) {
     const SeatPlayer p = levels_[static_cast<size_t>(i)];
     m.sides[i].cpu = p != SeatPlayer::person;
-    m.sides[i].level = p == SeatPlayer::easy ? core::Level::Easy
-                       : p == SeatPlayer::hard ? core::Level::Hard
-                                               : core::Level::Normal;
+    m.SetLevel(i, p == SeatPlayer::easy   ? core::Level::Easy
+                  : p == SeatPlayer::hard ? core::Level::Hard
+                                          : core::Level::Normal);
   }
   events_.clear();
 
   std::string problem;
   int64_t seen = 0;
   auto sink = [&](const core::Match& now, const core::Events& ev) {
-    for (const core::Event& e : ev) rec_.Consume(e);
+    for (const core::Event& e : ev) {
+      rec_.Consume(e);
+      if (logLines_ && core::IsLog(e.code)) logLines_->push_back(core::LogText(e));
+    }
     seen += static_cast<int64_t>(ev.size());
     if (!check_) return true;
     problem = core::CheckMatch(now);
@@ -73,7 +72,7 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
     }
     return problem.empty();
   };
-  DiceOf dice{dice_};
+  SimDice dice{dice_};
   const core::Outcome result = core::PlayMatch(m, events_, dice, person_, sink);
 
   bool ok = result == core::Outcome::Ended;

@@ -51,22 +51,14 @@ void EventRecorder::Field(const char* name, int64_t v) {
 
 void EventRecorder::Close() { *trace += "}\n"; }
 
-void EventRecorder::Consume(const core::Event& e) {
+void EventRecorder::Write(const core::Event& e) {
   using core::EventCode;
-  MatchOutcome& out = *out_;
   switch (e.code) {
     case EventCode::Turn:
-      ++progress;
-      if (!trace) return;
       Open("turn", e.side);
       Close();
       return;
     case EventCode::Roll:
-      ++progress;
-      ++out.rolls;
-      if (e.a >= 1 && e.a <= 6) ++faces[static_cast<size_t>(e.a - 1)];
-      if (e.b >= 1 && e.b <= 6) ++faces[static_cast<size_t>(e.b - 1)];
-      if (!trace) return;
       Open("roll", e.side);
       *trace += ",\"dice\":[";
       AppendInt(*trace, e.a);
@@ -76,19 +68,11 @@ void EventRecorder::Consume(const core::Event& e) {
       Close();
       return;
     case EventCode::Exit:
-      ++progress;
-      ++out.exits;
-      if (!trace) return;
       Open("exit", e.side);
       Field("token", e.a);
       Close();
       return;
     case EventCode::Move:
-      ++progress;
-      ++out.moves;
-      out.squares += e.d - e.c;
-      lastTo = e.d;
-      if (!trace) return;
       Open("move", e.side);
       Field("token", e.a);
       Field("value", e.b);
@@ -97,9 +81,6 @@ void EventRecorder::Consume(const core::Event& e) {
       Close();
       return;
     case EventCode::Capture:
-      ++progress;
-      ++out.captures;
-      if (!trace) return;
       Open("capture", e.side);
       Field("victim", e.a);
       Field("token", e.b);
@@ -107,31 +88,17 @@ void EventRecorder::Consume(const core::Event& e) {
       Close();
       return;
     case EventCode::Penalty:
-      ++progress;
-      ++out.penalties;
-      if (!trace) return;
       Open("penalty", e.side);
       Field("token", e.a);
       Field("from", e.b);
       Close();
       return;
-    case EventCode::WallFormed:
-      ++progress;
-      ++out.walls;
-      return;
     case EventCode::Finish:
-      ++progress;
-      finished.push_back(e.side);
-      if (!trace) return;
       Open("finish", e.side);
       Close();
       return;
     case EventCode::End: {
-      ++progress;
-      ended = true;
       const int8_t order[4] = {e.a, e.b, e.c, e.d};
-      out.order.assign(order, order + e.side);
-      if (!trace) return;
       *trace += "{\"ev\":\"end\",\"order\":[";
       for (int k = 0; k < e.side; ++k) {
         if (k) *trace += ',';
@@ -141,6 +108,6 @@ void EventRecorder::Consume(const core::Event& e) {
       return;
     }
     default:
-      return;  // the rest shows on the board, not in the statistics
+      return;  // walls are counted, not traced
   }
 }

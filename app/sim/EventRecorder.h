@@ -31,9 +31,41 @@ class EventRecorder {
 
   void Begin(MatchOutcome* out, int32_t match, int32_t sides, PlayerModeSelection mode);
   void Idle() { out_ = &idle_; }
-  void Consume(const core::Event& e);
+  // Counts what the statistics need, and writes the trace line when there is a trace.
+  void Consume(const core::Event& e) {
+    using core::EventCode;
+    MatchOutcome& out = *out_;
+    switch (e.code) {
+      case EventCode::Turn: break;
+      case EventCode::Roll:
+        ++out.rolls;
+        if (e.a >= 1 && e.a <= 6) ++faces[static_cast<size_t>(e.a - 1)];
+        if (e.b >= 1 && e.b <= 6) ++faces[static_cast<size_t>(e.b - 1)];
+        break;
+      case EventCode::Exit: ++out.exits; break;
+      case EventCode::Move:
+        ++out.moves;
+        out.squares += e.d - e.c;
+        lastTo = e.d;
+        break;
+      case EventCode::Capture: ++out.captures; break;
+      case EventCode::Penalty: ++out.penalties; break;
+      case EventCode::WallFormed: ++out.walls; break;
+      case EventCode::Finish: finished.push_back(e.side); break;
+      case EventCode::End:
+        ended = true;
+        out.order.clear();
+        for (int8_t i : {e.a, e.b, e.c, e.d})
+          if (static_cast<int>(out.order.size()) < e.side) out.order.push_back(i);
+        break;
+      default: return;  // the rest shows on the board, not in the statistics
+    }
+    ++progress;
+    if (trace) Write(e);
+  }
 
  private:
+  void Write(const core::Event& e);
   void Open(const char* ev, int32_t side);
   void Field(const char* name, int64_t v);
   void Close();

@@ -158,6 +158,7 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
 
   const SideSeen& side = seen_[static_cast<size_t>(turn)];
   const tav::Node* target = nullptr;
+  bool token = false;
   if (panel_ && panel_->ActiveInHierarchy()) {
     target = person_.ChooseDie() == 0 ? dieOne_ : dieTwo_;
   } else {
@@ -167,17 +168,22 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
       TokenController* tc = side.tokens[t];
       if (tc->isEligibleToRoted && side.tokenTaps[t] && side.tokenTaps[t]->enabled) offered[n++] = tc->node;
     }
-    if (n > 0)
+    if (n > 0) {
       target = offered[person_.ChooseToken(n)];
-    else if (side.diceTap && side.diceTap->enabled && side.dices->ActiveInHierarchy())
+      token = true;
+    } else if (side.diceTap && side.diceTap->enabled && side.dices->ActiveInHierarchy())
       target = side.dices;
   }
   if (!target) return true;
 
   const uint64_t before = rec_.progress;
   const bool panelBefore = panel_ && panel_->ActiveSelf();
-  game_->Scene().TapAt(VisiblePoint(game_->Scene(), target));
-  game_->Scene().CollectGarbage();
+  if (token && TokenNear(target)) {
+    game_->Scene().TapAt(VisiblePoint(game_->Scene(), target));
+    game_->Scene().CollectGarbage();
+  } else {
+    game_->Scene().Tap(target);
+  }
   acted = true;
   const bool panelAfter = panel_ && panel_->ActiveSelf();
   if (rec_.progress != before || panelAfter != panelBefore) {
@@ -188,6 +194,25 @@ bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
     return Fail("stuck: side " + std::to_string(turn) + " must act, but a tap on \"" + target->name +
                 "\" changes nothing");
   return true;
+}
+
+// Another token whose tap area takes in the chosen one's centre (a token on the next square): only
+// then is the point to tap looked for. A token's tap area is a unit square at its picture's scale;
+// token pictures sit in their token nodes, and the token nodes of every seat in one plane.
+bool Simulator::TokenNear(const tav::Node* target) const {
+  const auto at = [](const tav::Node* pic) {
+    const tav::Vector3 o = pic->Parent() ? pic->Parent()->localPosition : tav::Vector3{};
+    return tav::Vector2{o.x + pic->localPosition.x, o.y + pic->localPosition.y};
+  };
+  const tav::Vector2 c = at(target);
+  for (const SideSeen& side : seen_)
+    for (const TokenController* tc : side.tokens) {
+      if (tc->node == target || !tc->node->ActiveInHierarchy()) continue;
+      const tav::Vector2 p = at(tc->node);
+      const float half = 0.5f * std::abs(tc->node->localScale.x) + 0.01f;
+      if (std::abs(p.x - c.x) < half && std::abs(p.y - c.y) < half) return true;
+    }
+  return false;
 }
 
 bool Simulator::Check(PlayerModeSelection mode) {

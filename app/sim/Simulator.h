@@ -87,6 +87,7 @@ class Simulator {
   struct Shim;
   void LayOut(int32_t sides, PlayerModeSelection mode);
   bool PersonActs(PlayerModeSelection mode, bool& acted);
+  bool TokenNear(const tav::Node* target) const;
   bool Check(PlayerModeSelection mode);
   void Leave();
   bool Fail(std::string why);
@@ -130,6 +131,11 @@ class CoreSimulator {
   void SetMatchNumber(int32_t n) { matchNo_ = n - 1; }
   // Who plays each side from the next match on (empty: the mode decides).
   void SetLevels(std::vector<SeatPlayer> levels);
+  // The rules' log lines of the matches, as the scene writes them (null: none are made).
+  void KeepLogLines(std::vector<std::string>* into) {
+    logLines_ = into;
+    events_.logs = into != nullptr;
+  }
 
  private:
   tav::Random dice_;
@@ -138,6 +144,7 @@ class CoreSimulator {
   std::vector<SeatPlayer> levels_;
   EventRecorder rec_;
   core::Events events_;
+  std::vector<std::string>* logLines_ = nullptr;
   bool check_ = false;
   int32_t matchNo_ = 0;
   SimTotals totals_;

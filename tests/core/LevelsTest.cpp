@@ -148,8 +148,9 @@ TEST(Levels, MatchesAtEveryLevelPlayThroughAndNormalLeavesTheGeneratorAlone) {
     Match m = core::LayOut(sides, true);
     for (int32_t i = 0; i < sides; ++i) {
       m.sides[i].cpu = true;
-      m.sides[i].level = levels[static_cast<size_t>(i)];
+      m.SetLevel(i, levels[static_cast<size_t>(i)]);
     }
+    for (int32_t i = 0; i < sides; ++i) ASSERT_EQ(m.LevelOf(i), levels[static_cast<size_t>(i)]) << "side " << i;
     m.random.Seed(5);
     const core::Random before = m.random;
     core::Events events;
@@ -177,7 +178,7 @@ struct HandSet {
     m.DICE_TWO = static_cast<int8_t>(two);
     m.diceStoreInList.PushBack(one);
     m.diceStoreInList.PushBack(two);
-    m.sides[0].level = Level::Hard;
+    m.SetLevel(0, Level::Hard);
   }
   void Place(int32_t side, int32_t token, int32_t local) {
     core::Token& t = m.Tok(side, token);

@@ -79,6 +79,40 @@ TEST(RegressionAnchor, SeededMatchesOfEverySizeAndModeKeepTheirDigest) {
   EXPECT_EQ(Fnv1a(all), 0xf81b394be5c7921eull) << "trace digest changed: 0x" << std::hex << Fnv1a(all);
 }
 
+// The rules write the same log lines in the same order on both engines.
+struct LogLines : tav::LogSink {
+  std::vector<std::string> lines;
+  void Write(tav::LogLevel, std::string_view text) override { lines.emplace_back(text); }
+};
+
+TEST(Engines, TheRulesWriteTheSameLogLinesOnBoth) {
+  for (const auto& [sides, mode] : {std::pair{4, PlayerModeSelection::cpu}, std::pair{3, PlayerModeSelection::local}}) {
+    Simulator scene(5);
+    LogLines sceneLog;
+    scene.game().platform->log.SetSink(&sceneLog);
+    CoreSimulator core(5);
+    std::vector<std::string> coreLog;
+    core.KeepLogLines(&coreLog);
+    for (int k = 1; k <= 3; ++k) {
+      MatchOutcome a, b;
+      ASSERT_TRUE(scene.PlayMatch(sides, mode, a, MatchSeed(5, k))) << scene.error();
+      ASSERT_TRUE(core.PlayMatch(sides, mode, b, MatchSeed(5, k))) << core.error();
+    }
+    scene.game().platform->log.SetSink(nullptr);
+    // The rules' lines among the app's (consent, winner board...): those that begin as one of theirs.
+    std::vector<std::string> rules;
+    for (const std::string& line : sceneLog.lines)
+      for (int c = static_cast<int>(core::kFirstLog); c < static_cast<int>(core::EventCode::Count); ++c)
+        if (line.rfind(core::LogPrefix(static_cast<core::EventCode>(c)), 0) == 0) {
+          rules.push_back(line);
+          break;
+        }
+    EXPECT_GT(coreLog.size(), 300u);
+    for (size_t i = 0; i < std::min(rules.size(), coreLog.size()); ++i) ASSERT_EQ(rules[i], coreLog[i]) << "line " << i;
+    EXPECT_EQ(rules.size(), coreLog.size()) << sides << " sides";
+  }
+}
+
 // A run spread over threads prints and traces what it does on one.
 TEST(Simulate, AnyNumberOfJobsGivesTheOutputOfOne) {
   const SimRun one = Simulate(90, 4, PlayerModeSelection::cpu, 12, false, SimEngine::core, 1);
