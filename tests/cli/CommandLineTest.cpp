@@ -136,7 +136,8 @@ TEST_F(Program, RefusesWhatItDoesNotKnowWithOneLineNamingIt) {
       {{"simulate", "--levels"}, "--levels needs a value (L,L,..)"},
       {{"simulate", "--sides", "2", "--levels", "hard,expert"},
        "tavolani simulate: --levels takes easy, normal, hard or person for each seat, not 'expert'"},
-      {{"simulate", "--levels=hard,normal", "--sides=3"}, "--levels needs one level for each of the 3 seats in play, not 2"},
+      {{"simulate", "--levels=hard,normal", "--sides=3"},
+       "--levels needs one level for each of the 3 seats in play, not 2"},
       {{"simulate", "--sides", "2", "--levels", "hard,\x1b[2J"}, "not '\\x1B[2J'"},
       {{"simulate", "--sides", "2", "--levels", "hard,normal", "--engine", "scene"},
        "tavolani simulate: --levels needs the core engine (--engine core)"},
@@ -172,8 +173,8 @@ TEST_F(Program, KeepsItsCommandsAndOptions) {
   EXPECT_EQ(version.out.rfind("tavolani ", 0), 0u) << version.out;
   const Ran help = Run({"simulate", "--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* word : {"simulate", "--engine", "--jobs", "--levels", "screenshot", "dev-grid", "monkey", "--events", "--tail",
-                           "--every-event", "--settings-file",
+  for (const char* word : {"simulate", "--engine", "--jobs", "--levels", "screenshot", "dev-grid", "monkey",
+                           "--events", "--tail", "--every-event", "--settings-file",
                            "--remote-config-url", "--seed", "--verbose", "tavolani.log"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 
