@@ -64,8 +64,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAV_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries (SDL2, SDL2_ttf, SDL2_image, libcurl, fontconfig, zlib, the C++ runtime)
-# are found by dpkg-shlibdeps; the font is data, so it is named here.
+# The shared libraries the program links (SDL2, SDL2_ttf, libpng, fontconfig, zlib, the C++ runtime)
+# are found by dpkg-shlibdeps. Named here: the font, which is data, and libcurl, which is loaded on the
+# first request rather than linked (7.85 for the protocol lists it is given). The fonts for letters
+# DejaVu lacks are recommended: without them such letters show as boxes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-freefont-ttf, fonts-wqy-microhei")
 include(CPack)

@@ -77,6 +77,8 @@ class TextInput : public ComponentOf<TextInput> {
   Vector2 size{260, 44};
   float fontSize = 22;
   Color textColor{0.1f, 0.1f, 0.12f, 1};
+  // Told when typed text is refused because the limit is reached, so that the scene can say so.
+  std::function<void()> onOverLimit;
 
   TextLabel* Placeholder() const;
   // Appends typed text; false (and nothing changes) when refused or over the limit.

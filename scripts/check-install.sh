@@ -66,8 +66,12 @@ echo "==> Making the Debian package"
 deb="$(ls -t "$build"/tavolani_*.deb | head -1)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "    Depends: $depends"
-for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libcurl4 libfontconfig1 fonts-dejavu-core; do
+for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libcurl4 libfontconfig1 fonts-dejavu-core; do
   echo "$depends" | grep -qE "(^|, )$p( |,|$)" || fail "the package does not depend on $p"
+done
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for p in fonts-freefont-ttf fonts-wqy-microhei; do
+  echo "$recommends" | grep -qE "(^|, )$p( |,|$)" || fail "the package does not recommend $p"
 done
 dpkg-deb -x "$deb" "$work/deb"
 for f in usr/bin/tavolani usr/share/applications/com.tavolani.game.desktop usr/share/icons/hicolor/512x512/apps/tavolani.png; do

@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "BuildSettings.h"
 #include "app/sim/EventRecorder.h"
@@ -26,20 +31,25 @@ tav::sdl::RenderAssets GameRenderAssets() {
   tav::sdl::RenderAssets a;
   a.paint = [](std::string_view name, int w, int h, std::vector<uint8_t>& rgba) {
     if (!art::IsKnownPicture(name)) return false;
-    art::Image img = art::PaintPicture(name, w, h);
+    art::Image img = art::PaintPicture(name, w, h, /*smoothUp=*/false);  // the renderer stretches soft ones
     rgba = std::move(img.rgba);
     return true;
   };
-  a.particles = [](std::string_view kind, double t, double duration, bool loop, std::vector<tav::sdl::ParticleDot>& out) {
+  a.resolution = [](std::string_view name) { return art::PictureResolution(name); };
+  a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
+                   std::vector<tav::sdl::ParticleDot>& out) {
     static thread_local std::vector<art::Particle> ps;
     ps.clear();
-    art::ParticlesAt(kind, t, duration, loop, ps);
+    art::ParticlesAt(kind, t, duration, loop, ps, aspect);
     for (const art::Particle& p : ps) out.push_back({p.x, p.y, p.radius, p.color});
   };
   return a;
 }
 
 DesktopApp::DesktopApp(const DesktopOptions& o) {
+  // Pictures are painted in buffers of up to several megabytes that live for a moment; given back
+  // to the system at once, they do not stay resident for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   tav::PlatformOptions po;
   po.settingsPath = o.settingsPath;
   po.remoteConfigUrl = o.remoteConfigUrl;
@@ -76,6 +86,21 @@ DesktopApp::DesktopApp(const DesktopOptions& o) {
   front_.keyFocus = [this] { return KeyFocus(); };
   front_.quitRequested = [this] { return sdlApp_ && sdlApp_->QuitRequested(); };
   front_.frameRate = [this] { return platform_->device->TargetFrameRate(); };
+  // The start-up benchmark (bench/startup.sh) learns of the first presented frame, and of the
+  // first one drawn at full quality, through a pipe whose descriptor it names here.
+  if (const char* fd = std::getenv("TAVOLANI_FIRST_FRAME_FD"); fd && *fd) {
+    firstFrameFd_ = std::atoi(fd);
+    front_.presented = [this](bool sharp) {
+      if (firstFrameFd_ < 0) return;
+      const char* note = sharp ? (firstFramed_ ? "s" : "fs") : (firstFramed_ ? "" : "f");
+      firstFramed_ = true;
+      if (*note && write(firstFrameFd_, note, std::strlen(note)) < 0) sharp = true;  // nobody listens
+      if (sharp) {
+        close(firstFrameFd_);
+        firstFrameFd_ = -1;
+      }
+    };
+  }
   ok_ = true;
   if (o.start) Start();
 }

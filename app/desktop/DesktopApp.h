@@ -82,6 +82,8 @@ class DesktopApp {
   // Compared with what is drawn before they are followed: the nodes may have gone.
   const tav::Node* keyFocus_ = nullptr;
   const tav::Node* coveredFocus_ = nullptr;  // the item a dialog came over
+  int firstFrameFd_ = -1;
+  bool firstFramed_ = false;
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's

@@ -117,10 +117,10 @@ static int PictureSheet(const std::string& out) {
     ++i;
   }
   tav::Node* board = canvas->AddChild("Board");
-  board->localPosition = {0, -230, 0};
+  board->localPosition = {0, -255, 0};
   auto* b = board->AddComponent<tav::Sprite>();
   b->picture = "board";
-  b->size = {360, 360};
+  b->size = {320, 320};
   scene.Start();
   front.Attach(&scene, &platform.input, &platform.loop);
   front.RenderOnly();

@@ -2,7 +2,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +176,7 @@ void SdlFrontEnd::DrawNow() {
   if (!scene_ || !renderer_) return;
   SyncScreen();
   wantFrame_ = renderer_->Draw(*scene_, Info());
+  if (presented) presented(!wantFrame_);
 }
 
 bool SdlFrontEnd::RenderOnly() {
@@ -228,8 +229,9 @@ void SdlFrontEnd::Run() {
       drawnCounter = scene_->changeCounter;
       DrawNow();
       dirty = false;
-      if (Animating() || wantFrame_) {
-        // Pace moving frames to the target rate.
+      if (Animating()) {
+        // Pace moving frames to the target rate (a frame that only shows a picture sharp comes at
+        // once).
         const int fps = std::clamp(frameRate ? frameRate() : 60, 10, 240);
         const double spent = RealSeconds() - now;
         const double budget = 1.0 / fps - spent;
@@ -251,20 +253,19 @@ std::vector<uint8_t> SdlFrontEnd::ReadPixels(int& w, int& h) {
 }
 
 bool SdlFrontEnd::SavePng(const std::string& path) {
-  if (!sdlRenderer_) return false;
+  // libpng's own writer (already loaded with the fonts): SDL_image would bring seven more shared
+  // libraries to every start for this one call.
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-  if (ok) {
-    // Opaque: the frame has no meaningful alpha.
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-  }
-  SDL_FreeSurface(s);
+  std::vector<uint8_t> px = ReadPixels(w, h);
+  if (px.empty()) return false;
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // opaque: the frame has no meaningful alpha
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, px.data(), w * 4, nullptr) != 0;
+  png_image_free(&image);
   return ok;
 }
 

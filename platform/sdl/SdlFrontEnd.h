@@ -67,6 +67,8 @@ class SdlFrontEnd {
   std::function<const Node*()> keyFocus;     // item marked for keyboard play
   std::function<bool()> quitRequested;       // the app asked to quit
   std::function<int()> frameRate;
+  // After each frame is presented; false while it showed a stand-in picture (another follows).
+  std::function<void(bool sharp)> presented;
 
   // Handles every queued event; true when any arrived.
   bool PumpEvents();

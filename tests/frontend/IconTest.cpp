@@ -1,13 +1,14 @@
 // The game's icon as the build paints it, and the PNG files it is written to: read back with
-// SDL_image, they hold exactly the painted pixels.
+// libpng, they hold exactly the painted pixels.
 #ifdef TAV_HAVE_SDL
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/art/Painter.h"
 #include "app/art/Png.h"
@@ -50,20 +51,17 @@ TEST(IconTest, PngFilesReadBackPixelForPixel) {
     for (int k = 0; k < 4; ++k) ramp.rgba.push_back(static_cast<uint8_t>((i * (k + 3)) & 255));
   for (const art::Image* img : {&image, &ramp}) {
     ASSERT_TRUE(art::WritePng(*img, path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_EQ(rgba->w, img->width);
-    ASSERT_EQ(rgba->h, img->height);
+    png_image read{};
+    read.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&read, path.c_str()), 0) << read.message;
+    read.format = PNG_FORMAT_RGBA;
+    ASSERT_EQ(read.width, static_cast<png_uint_32>(img->width));
+    ASSERT_EQ(read.height, static_cast<png_uint_32>(img->height));
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(read));
+    ASSERT_NE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr), 0) << read.message;
+    ASSERT_EQ(pixels.size(), img->rgba.size());
     size_t differ = 0;
-    for (int y = 0; y < rgba->h; ++y) {
-      const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-      for (int x = 0; x < rgba->w * 4; ++x)
-        differ += row[x] != img->rgba[(static_cast<size_t>(y) * img->width * 4) + static_cast<size_t>(x)];
-    }
-    SDL_FreeSurface(rgba);
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != img->rgba[i];
     EXPECT_EQ(differ, 0u);
   }
   std::filesystem::remove(path);
