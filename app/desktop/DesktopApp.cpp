@@ -22,6 +22,7 @@
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "setup/ComputerMode.h"
 #include "shell/UiManager.h"
 
@@ -187,6 +188,8 @@ Reach ReachOf(const tav::Scene& scene, const Node* n, Node*& over) {
 
 bool IsTokenTap(const Node* n) { return n->GetComponent<TokenController>() != nullptr; }
 
+bool IsHintButton(const Node* n) { return MoveHint::instance && n == MoveHint::instance->button; }
+
 bool IsDieButton(const Node* n) {
   const GamePlayManager* g = GamePlayManager::instance;
   if (!g || !g->choiceDiceInMove || !n->GetComponent<tav::Button>()) return false;
@@ -219,10 +222,17 @@ void CollectButtons(const Node* n, std::vector<const Node*>& out) {
 
 std::vector<Node*> DesktopApp::Focusables() const {
   std::vector<Node*> all = Tappables(game_->GetScene());
-  // In a match with a choice open, only the offered tokens and die buttons take part.
+  // In a match with a choice open, only the offered tokens, die buttons and the hint button take part.
   std::vector<Node*> choice;
+  bool moves = false;
   for (Node* n : all)
-    if (IsTokenTap(n) || IsDieButton(n)) choice.push_back(n);
+    if (IsTokenTap(n) || IsDieButton(n)) {
+      choice.push_back(n);
+      moves = true;
+    } else if (IsHintButton(n)) {
+      choice.push_back(n);
+    }
+  if (!moves) choice.clear();
   return choice.empty() ? all : choice;
 }
 
@@ -329,6 +339,8 @@ bool DesktopApp::OnPlayKey(tav::sdl::PlayKey key) {
     if (!framed) return false;
     scene.Tap(framed);
     keyFocus_ = coveredFocus_ = nullptr;
+    // The hint frames a move: the keyboard frame goes there too, so that Enter plays it.
+    if (IsHintButton(framed)) keyFocus_ = MoveHint::instance->Target();
     return true;
   }
   if (key == PlayKey::EndTyping) return false;

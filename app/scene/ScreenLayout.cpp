@@ -120,6 +120,7 @@ void ScreenLayout::Apply() {
   choiceCanvas.Restore();
   winnerPanel.Restore();
   message.Restore();
+  hintButton.Restore();
   if (message.node)
     if (auto* l = message.node->GetComponent<tav::TextLabel>()) l->size = messageSize;
   scene.pixelsPerUnit = viewPixelsPerUnit;
@@ -174,6 +175,12 @@ void ScreenLayout::Landscape(Vector2 screen) {
       message.node->localPosition = {-centre * ppu / kc, -scene.CanvasSize(*canvas).y / 2, 0};
       if (auto* l = message.node->GetComponent<tav::TextLabel>())
         l->size.x = std::min(messageSize.x, (outer - inner) * ppu / kc - 10);
+    }
+  // The hint button at the foot of the left column, below the lower side's plate.
+  if (hintButton.node)
+    if (const tav::Canvas* canvas = ScreenCanvasOf(hintButton.node)) {
+      const float kc = scene.CanvasScale(*canvas);
+      hintButton.node->localPosition.x = -centre * ppu / kc;
     }
 }
 
@@ -392,6 +399,10 @@ void BuildScreenLayout(SceneContext& ctx) {
     Node* message = canvas->FindChild("DiseAdd_Text");
     AnchorTo(message, {0, 0.5f});
     layout->message.Keep(message);
+    // The hint button keeps to the foot of the screen.
+    Node* hint = canvas->FindChild("Hint_Button");
+    AnchorTo(hint, {0, -0.5f});
+    layout->hintButton.Keep(hint);
     if (auto* l = message ? message->GetComponent<tav::TextLabel>() : nullptr) layout->messageSize = l->size;
   }
   if (ctx.uiCanvas) layout->winnerPanel.Keep(ctx.uiCanvas->FindChild("Winner_Panel"));

@@ -1,0 +1,102 @@
+// The hint for a person's move: Hard's choice on the offered list, framed on the token and on the
+// die button; see MoveHint.h.
+#include "rules/MoveHint.h"
+
+#include "board/TokenController.h"
+#include "dice/DiceOption.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "rules/GamePlayManager.h"
+#include "shell/SoundsManager.h"
+
+MoveHint* MoveHint::instance = nullptr;
+
+MoveHint::~MoveHint() {
+  if (instance == this) instance = nullptr;
+}
+
+void MoveHint::OnCreated() { instance = this; }
+
+void MoveHint::OnFirstEnabled() {
+  if (button) button->SetActive(false);
+}
+
+void MoveHint::Offered() {
+  HideFrames();
+  pick_.reset();
+  if (button) button->SetActive(true);
+}
+
+void MoveHint::Withdrawn() {
+  HideFrames();
+  pick_.reset();
+  side_ = -1;
+  if (button) button->SetActive(false);
+}
+
+void MoveHint::ShowHint() {
+  if (SoundsManager::instance) SoundsManager::instance->UIButtonClickSound();
+  GamePlayManager* gm = GamePlayManager::instance;
+  if (!gm || !gm->PersonChoiceOffered()) return;
+  if (!pick_) {
+    const std::optional<core::ComputerPick> pick = gm->HintMove();
+    if (!pick) return;
+    const core::MovableList& list = gm->OfferedList();
+    // Kept as the token and its value: the entry's place in the list means nothing to the board.
+    pick_ = core::ComputerPick{list[pick->entry].id, pick->value};
+    side_ = GamePlayManager::TURN_INDEX;
+    if (GetPlatform().log.Enabled())
+      GetPlatform().log.Info("Hint => token ", static_cast<int>(pick_->entry), " by ", static_cast<int>(pick_->value));
+  }
+  Frame();
+}
+
+void MoveHint::PanelOpened() {
+  if (pick_) Frame();
+}
+
+tav::Node* MoveHint::TokenPicture() const {
+  GamePlayManager* gm = GamePlayManager::instance;
+  if (!gm || !pick_) return nullptr;
+  TokenController* tc = gm->Token(side_, pick_->entry);
+  return tc ? tc->node : nullptr;
+}
+
+tav::Node* MoveHint::DieButton() const {
+  GamePlayManager* gm = GamePlayManager::instance;
+  if (!gm || !pick_ || !gm->choiceDiceInMove || !gm->choiceDiceInMove->ActiveSelf()) return nullptr;
+  const auto* option = gm->choiceDiceInMove->GetComponent<DiceOption>();
+  if (!option || option->playerId != side_ || option->tokenId != pick_->entry) return nullptr;
+  // The first button when both offer the value (it never happens: a token's two values differ).
+  const char* path = option->diceOneInt == pick_->value   ? "Canvas/Panel/Dice_One"
+                     : option->diceTwoInt == pick_->value ? "Canvas/Panel/Dice_Two"
+                                                          : nullptr;
+  return path ? gm->choiceDiceInMove->Find(path) : nullptr;
+}
+
+tav::Node* MoveHint::Target() const {
+  if (!pick_) return nullptr;
+  if (tav::Node* die = DieButton()) return die;
+  return TokenPicture();
+}
+
+void MoveHint::Frame() {
+  HideFrames();
+  if (tav::Node* pic = TokenPicture())
+    if (tav::Node* frame = pic->FindChild(kFrame)) frame->SetActive(true);
+  if (tav::Node* die = DieButton())
+    if (tav::Node* frame = die->FindChild(kFrame)) frame->SetActive(true);
+  ++GetScene().changeCounter;
+}
+
+void MoveHint::HideFrames() {
+  GamePlayManager* gm = GamePlayManager::instance;
+  if (!gm) return;
+  for (int32_t side = 0; side < static_cast<int32_t>(gm->playPlayerOnBoard.size()); ++side)
+    for (int32_t t = 0; t < 4; ++t)
+      if (TokenController* tc = gm->Token(side, t))
+        if (tav::Node* frame = tc->node->FindChild(kFrame); frame && frame->ActiveSelf()) frame->SetActive(false);
+  if (gm->choiceDiceInMove)
+    for (const char* path : {"Canvas/Panel/Dice_One/Hint_Frame", "Canvas/Panel/Dice_Two/Hint_Frame"})
+      if (tav::Node* frame = gm->choiceDiceInMove->Find(path); frame && frame->ActiveSelf()) frame->SetActive(false);
+}
