@@ -54,9 +54,9 @@ constexpr RulesSection kRules[] = {
      "Doubles give another roll. The third doubles in a row are not played: your most advanced token still "
      "on its way goes back to its nest and the turn passes.",
      ""},
-    {"Computer", "THE COMPUTER",
-     "It captures when it can, else builds a wall, else moves a token off an opponent's start square, and "
-     "otherwise advances its leading token.",
+    {"Computer", "THE COMPUTER: EASY, NORMAL OR HARD",
+     "Easy moves at random. Normal captures, else builds a wall, else runs ahead. Hard tries each move in "
+     "quick trial games and plays the one that wins most.",
      ""},
 };
 
