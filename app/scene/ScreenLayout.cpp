@@ -176,12 +176,10 @@ void ScreenLayout::Landscape(Vector2 screen) {
       if (auto* l = message.node->GetComponent<tav::TextLabel>())
         l->size.x = std::min(messageSize.x, (outer - inner) * ppu / kc - 10);
     }
-  // The hint button at the foot of the left column, below the lower side's plate.
+  // The hint button at the foot of the left column, under the lower side's plate.
   if (hintButton.node)
-    if (const tav::Canvas* canvas = ScreenCanvasOf(hintButton.node)) {
-      const float kc = scene.CanvasScale(*canvas);
-      hintButton.node->localPosition.x = -centre * ppu / kc;
-    }
+    if (const tav::Canvas* canvas = ScreenCanvasOf(hintButton.node))
+      hintButton.node->localPosition.x = -(centre - plateShift) * ppu / scene.CanvasScale(*canvas);
 }
 
 void ScreenLayout::FitCovers() {
