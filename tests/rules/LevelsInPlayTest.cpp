@@ -233,3 +233,26 @@ TEST(LevelsInPlay, ARollWithNoMoveSaysSoOnTheBoardAsTheTurnPasses) {
   EXPECT_EQ(GamePlayManager::NoMoveMessage({3, 3}), "No move with 3 and 3");
   EXPECT_EQ(GamePlayManager::NoMoveMessage({2}), "No move with 2");
 }
+
+// The match's generator is seeded from the random source at each lay-out without drawing from it:
+// the dice stay as they were, the same seed gives the same generator, the next match another one.
+TEST(LevelsInPlay, EachLayOutSeedsTheMatchsGeneratorWithoutTakingADie) {
+  core::Random first, again;
+  {
+    Match m(77);
+    tav::Random fresh(77);
+    m.Start(2, PlayerModeSelection::cpu);
+    first = m.gm->matchRandom;
+    EXPECT_NE(first, core::Random{});
+    EXPECT_EQ(m.game.platform->random.Next(), fresh.Next()) << "the lay-out took nothing from the dice";
+    m.gm->GameReset();
+    m.Start(2, PlayerModeSelection::cpu);
+    EXPECT_NE(m.gm->matchRandom, first);
+  }
+  {
+    Match m(77);
+    m.Start(4, PlayerModeSelection::local);
+    again = m.gm->matchRandom;
+  }
+  EXPECT_EQ(again, first);
+}
