@@ -30,7 +30,6 @@ void MoveHint::Offered() {
 void MoveHint::Withdrawn() {
   HideFrames();
   pick_.reset();
-  side_ = -1;
   if (button) button->SetActive(false);
 }
 
@@ -41,12 +40,9 @@ void MoveHint::ShowHint() {
   if (!pick_) {
     const std::optional<core::ComputerPick> pick = gm->HintMove();
     if (!pick) return;
-    const core::MovableList& list = gm->OfferedList();
-    // Kept as the token and its value: the entry's place in the list means nothing to the board.
-    pick_ = core::ComputerPick{list[pick->entry].id, pick->value};
-    side_ = GamePlayManager::TURN_INDEX;
-    if (GetPlatform().log.Enabled())
-      GetPlatform().log.Info("Hint => token ", static_cast<int>(pick_->entry), " by ", static_cast<int>(pick_->value));
+    // Kept as the token: the entry's place in the list means nothing to the board.
+    pick_ = Move{GamePlayManager::TURN_INDEX, gm->OfferedList()[pick->entry].id, pick->value};
+    if (GetPlatform().log.Enabled()) GetPlatform().log.Info("Hint => token ", pick_->token, " by ", pick_->value);
   }
   Frame();
 }
@@ -58,7 +54,7 @@ void MoveHint::PanelOpened() {
 tav::Node* MoveHint::TokenPicture() const {
   GamePlayManager* gm = GamePlayManager::instance;
   if (!gm || !pick_) return nullptr;
-  TokenController* tc = gm->Token(side_, pick_->entry);
+  TokenController* tc = gm->Token(pick_->side, pick_->token);
   return tc ? tc->node : nullptr;
 }
 
@@ -66,7 +62,7 @@ tav::Node* MoveHint::DieButton() const {
   GamePlayManager* gm = GamePlayManager::instance;
   if (!gm || !pick_ || !gm->choiceDiceInMove || !gm->choiceDiceInMove->ActiveSelf()) return nullptr;
   const auto* option = gm->choiceDiceInMove->GetComponent<DiceOption>();
-  if (!option || option->playerId != side_ || option->tokenId != pick_->entry) return nullptr;
+  if (!option || option->playerId != pick_->side || option->tokenId != pick_->token) return nullptr;
   // The first button when both offer the value (it never happens: a token's two values differ).
   const char* path = option->diceOneInt == pick_->value   ? "Canvas/Panel/Dice_One"
                      : option->diceTwoInt == pick_->value ? "Canvas/Panel/Dice_Two"

@@ -4,9 +4,9 @@
 // like the desktop's keyboard frame and stay until a move starts; off a person's choice the button
 // is hidden.
 #pragma once
+#include <cstdint>
 #include <optional>
 
-#include "core/Rules.h"
 #include "platform/Node.h"
 
 class MoveHint : public tav::ComponentOf<MoveHint> {
@@ -40,6 +40,9 @@ class MoveHint : public tav::ComponentOf<MoveHint> {
   tav::Node* TokenPicture() const;
   tav::Node* DieButton() const;  // the framed one, when the panel is open for the hinted token
 
-  std::optional<core::ComputerPick> pick_;  // Hard's move, while it is shown
-  int32_t side_ = -1;
+  // Hard's move while it is shown: the side, its token and the value.
+  struct Move {
+    int32_t side = -1, token = -1, value = 0;
+  };
+  std::optional<Move> pick_;
 };
