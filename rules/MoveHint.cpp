@@ -21,16 +21,17 @@ void MoveHint::OnFirstEnabled() {
   if (button) button->SetActive(false);
 }
 
+// Frames show only while a hint is shown, so only then is there anything to hide.
 void MoveHint::Offered() {
-  HideFrames();
+  if (pick_) HideFrames();
   pick_.reset();
-  if (button) button->SetActive(true);
+  if (button && !button->ActiveSelf()) button->SetActive(true);
 }
 
 void MoveHint::Withdrawn() {
-  HideFrames();
+  if (pick_) HideFrames();
   pick_.reset();
-  if (button) button->SetActive(false);
+  if (button && button->ActiveSelf()) button->SetActive(false);
 }
 
 void MoveHint::ShowHint() {
