@@ -17,6 +17,14 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return generator_.Range(minInclusive, maxExclusive);
 }
 
+uint64_t Random::SeedAside() const {
+  core::Random copy = generator_;
+  // Through splitmix once more, with a constant of its own, so that the seed is no number this
+  // source gives.
+  uint64_t x = copy.Next() ^ 0x5851f42d4c957f2dull;
+  return core::Random::SplitMix(x);
+}
+
 float Random::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1); }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -30,6 +30,9 @@ class Random {
   size_t ForcedLeft() const { return forced_.size(); }
 
   uint64_t Next() { return generator_.Next(); }
+  // A seed for another generator, taken from this source's state without drawing from it: what
+  // this source gives next stays the same, and the same state always gives the same seed.
+  uint64_t SeedAside() const;
 
  private:
   core::Random generator_;

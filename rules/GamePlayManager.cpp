@@ -35,6 +35,7 @@ DiceController* GamePlayManager::Dice(int32_t turnIndex) const {
 }
 
 bool GamePlayManager::IsCpuSide(int32_t turnIndex) const {
+  if (computerSides >= 0) return turnIndex >= 0 && turnIndex < 4 && ((computerSides >> turnIndex) & 1) != 0;
   return turnIndex != 0 && UiManager::instance && UiManager::instance->myMode == PlayerModeSelection::cpu;
 }
 
@@ -58,14 +59,15 @@ core::Match GamePlayManager::Snap() const {
   core::Match m;
   const int32_t sides = std::min(SideCount(), 4);
   m.sideCount = static_cast<int8_t>(sides);
-  const bool cpuMode = IsCpuSide(1);
+  const bool cpuMode = computerSides < 0 && IsCpuSide(1);
   for (int32_t i = 0; i < sides; ++i) {
     const PlayerController* pc = Side(i);
     if (!pc) continue;
     core::Side& s = m.sides[i];
     s.seat = static_cast<int8_t>(std::clamp(pc->myGlobalPath[0] / 17, 0, 3));
-    s.cpu = cpuMode && i != 0;
+    s.cpu = computerSides >= 0 ? ((computerSides >> i) & 1) != 0 : cpuMode && i != 0;
     s.isWin = pc->isWin;
+    m.SetLevel(i, sideLevels[static_cast<size_t>(i)]);
     const size_t tokens = std::min<size_t>(pc->playerTokenList.size(), 4);
     for (size_t t = 0; t < tokens; ++t) {
       const TokenController* tc = TokenOf(pc->playerTokenList[t]);
@@ -86,6 +88,7 @@ core::Match GamePlayManager::Snap() const {
   m.DICE_ONE = Narrow(DICE_ONE);
   m.DICE_TWO = Narrow(DICE_TWO);
   m.last_wall_broken_token_pos = Narrow(last_wall_broken_token_pos);
+  m.random = matchRandom;
   if (transit_.side >= 0 && transit_.side < sides) {
     m.transitSide = transit_.side;
     m.transitToken = transit_.token;
@@ -132,6 +135,7 @@ void GamePlayManager::WriteBack(const core::Match& before, const core::Match& af
   if (after.DICE_TWO != before.DICE_TWO) DICE_TWO = after.DICE_TWO;
   if (after.last_wall_broken_token_pos != before.last_wall_broken_token_pos)
     last_wall_broken_token_pos = after.last_wall_broken_token_pos;
+  if (!(after.random == before.random)) matchRandom = after.random;  // Easy or Hard drew from it
 }
 
 core::MovableList GamePlayManager::ToCore(const std::vector<MovebleToken>& list) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "board/MovebleToken.h"
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
+#include "core/Levels.h"
 #include "core/Rules.h"
 #include "platform/Node.h"
 #include "platform/Presentation.h"
@@ -43,6 +45,15 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t DICE_ONE = 0;
   int32_t DICE_TWO = 0;
   std::vector<int32_t> NotWallToken;
+  // The computer's level on each side, by turn-order index (Normal where a person plays), and the
+  // match's own generator, which Easy and Hard draw from: both set when a match is laid out, carried
+  // from one operation to the next, so that a seeded match plays the same again.
+  std::array<core::Level, 4> sideLevels{};
+  core::Random matchRandom;
+  // Who plays each side: -1, the mode decides (against the computer, every side but the first);
+  // else one bit for each turn-order index the computer plays (the simulator's --levels). Set before
+  // a match is laid out.
+  int32_t computerSides = -1;
 
   GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;
@@ -105,8 +116,10 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t CheckMovebleDiceToKillOpponentToken(int32_t _playerIndex, int32_t stopindex_0, int32_t movebleDice);
   int32_t OppStartLocalPosFind(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
 
-  // The computer's branch of HighLight: choose one entry by its priorities and move it.
+  // The computer's branch of HighLight: choose one entry at the side's level and move it.
   void ComputerChoice(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
+  // Whether the computer plays this side (by turn-order index).
+  bool IsCpuSide(int32_t turnIndex) const;
 
   // Human move choice and turn cues.
   void HighLight(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
@@ -129,6 +142,15 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void PlayerTurnDiceFalse(int32_t _playerId);
   void PlayerDiceAlphLow(int32_t _playerId, int32_t _dice);
 
+  // A person's choice on offer: true from the moment the tokens are offered until a move starts. The
+  // hint is the move Hard would play there (core Hint: the entry of the offered list and its value);
+  // asking changes nothing in the match.
+  bool PersonChoiceOffered() const { return offeredSide_ >= 0; }
+  std::optional<core::ComputerPick> HintMove() const;
+  const core::MovableList& OfferedList() const { return offered_; }
+  // The board message for a turn that passes with values no token can use: "No move with 4 and 6".
+  static std::string NoMoveMessage(const std::vector<int32_t>& values);
+
   // Lookups shared by the files above.
   PlayerController* Side(int32_t turnIndex) const;
   TokenController* Token(int32_t turnIndex, int32_t tokenId) const;
@@ -148,7 +170,6 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
     int8_t side = -1, token = -1, stop = -1;
   };
   int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
-  bool IsCpuSide(int32_t turnIndex) const;
   tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
   static TokenController* TokenOf(const tav::Node* tokenNode);
   // Calls f with the record of each token of a side, in token order.
@@ -184,12 +205,16 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   tav::Sequence AfterNestExit(int32_t side);                   // the pause after a nest exit, then on
   void NestExitDone(int32_t side);                             // and what follows the pause
   void OfferToken(int32_t _playerIndex, const MovebleToken& entry);
+  void WithdrawOffer();
+  void SayNoMove(const core::SmallList<12>& pending);
   void CelebrationEffect();
 
   core::Events events_;  // reused by every operation; log lines kept
   core::Match last_;     // the state the latest operation left
   Transit transit_;
   uint64_t turnInvokCall_ = 0;  // pending delayed TurnInvok, 0 when none
+  core::MovableList offered_;   // the person's choice on offer (offeredSide_ >= 0)
+  int32_t offeredSide_ = -1;
 };
 
 inline PlayerController* GamePlayManager::Side(int32_t turnIndex) const {

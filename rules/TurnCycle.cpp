@@ -142,6 +142,7 @@ void GamePlayManager::GameReset() {
   }
 
   if (choiceDiceInMove) choiceDiceInMove->SetActive(false);
+  WithdrawOffer();
   if (tilesWallHighLighter)
     for (int i = 0; i < tilesWallHighLighter->ChildCount(); ++i) tilesWallHighLighter->Child(i)->SetActive(false);
   if (UiManager::instance && UiManager::instance->winnerPanel) UiManager::instance->winnerPanel->SetActive(false);
@@ -154,6 +155,7 @@ void GamePlayManager::GameReset() {
   last_wall_broken_token_pos = -1;
   isTurnRepet = false;
   gameOver = false;
+  sideLevels = {};  // the match's own; the next lay-out gives its sides theirs
   transit_ = Transit{};
   if (UiManager::instance) UiManager::instance->winIndex = 0;
 }

@@ -102,6 +102,7 @@ void UiManager::Computer() {
     PushPanel(c->compureSelection);
     c->TwoPlayer();
     c->ColorSelect(0);
+    c->ShowLevel();  // the remembered level, without a click
     GrowBody(GetPlatform(), At(c->compureSelection, "BG"),
              [this] { Show(gamePlay, "Game_Play_Canvas/SettingButton", true); });
   }

@@ -5,6 +5,7 @@
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
 #include "shell/UiManager.h"
@@ -27,6 +28,14 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
     if (!app.TapButton(ui->gamePlay, {screen == "leave" ? "back_button" : "settingbutton"})) return "no such button";
     app.Settle(1.0);
     return {};
+  }
+  if (screen == "hint") {
+    // A choice of tokens with the hint's frame on the one Hard would move.
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    if (!PlayUntilChoice(app) || !MoveHint::instance) return "no choice of tokens came up";
+    if (!app.TapButton(ui->gamePlay, {"hint_button"})) return "no hint button";
+    app.Settle(0.3);
+    return MoveHint::instance->Shown() ? "" : "the hint did not show";
   }
   if (screen == "choice") {
     // The die-choice panel: play on until the person has tokens to choose from, then tap them in

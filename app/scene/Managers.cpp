@@ -3,6 +3,7 @@
 #include "app/scene/SceneContext.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "services/AdManager.h"
 #include "services/PluginWrapper.h"
 #include "services/RemoteConfigManager.h"
@@ -21,6 +22,7 @@ void BuildManagers(SceneContext& ctx) {
   ctx.managers = m;
   m->AddComponent<UiManager>();
   m->AddComponent<GamePlayManager>();
+  m->AddComponent<MoveHint>();
   m->AddComponent<BoardSetUP>();
   m->AddComponent<ComputerMode>();
   m->AddComponent<LocalMode>();

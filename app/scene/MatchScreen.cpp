@@ -67,6 +67,10 @@ Node* BuildTokenTemplate(Node* templates) {
   ring->SetActive(false);
   Node* plus = pic->AddChild("IconPlus");
   AddSprite(plus, "token_plus", {0.4f, 0.4f}, "Player", 2);
+  // The hint's frame round the token, as large as the desktop's keyboard frame round its tap area.
+  Node* hint = pic->AddChild("Hint_Frame");
+  AddSprite(hint, "focus_frame", {1.56f, 1.56f}, "Player", 3);
+  hint->SetActive(false);
   Node* text = pic->AddChild("DiceText");
   auto* label = text->AddComponent<tav::TextLabel>();
   label->size = {1.4f, 0.6f};
@@ -178,6 +182,10 @@ Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
         Click();
         option->DiceTwoButtonClick();
       });
+    // The hint's frame round the button, as the keyboard frame is drawn round it.
+    Node* frame = b->AddChild("Hint_Frame");
+    AddSprite(frame, "focus_frame", {90, 90}, "UI");
+    frame->SetActive(false);
     Node* t = b->AddChild("Text");
     auto* label = t->AddComponent<tav::TextLabel>();
     label->size = {62, 50};

@@ -88,6 +88,15 @@ const char* SeatPlayerName(SeatPlayer p) {
   return "?";
 }
 
+std::string TraceLevels(const std::vector<SeatPlayer>& levels) {
+  std::string text;
+  for (SeatPlayer p : levels) {
+    if (!text.empty()) text += ',';
+    text += std::string("\"") + SeatPlayerName(p) + '"';
+  }
+  return text;
+}
+
 bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>& out, std::string& why) {
   out.clear();
   size_t from = 0;
@@ -292,15 +301,9 @@ int RunCoreOnThreads(const SimOptions& options, std::ostream& out, std::ostream&
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
   if (options.engine == SimEngine::scene) {
-    if (!options.levels.empty()) {
-      // The scene's sides are played by its own controllers: a person's seat only by taps, the
-      // computer's only at Normal.
-      err << "tavolani simulate: --levels needs the core engine (--engine core): the scene engine cannot "
-             "yet play a person's seat by the computer, nor the computer at another level than normal\n";
-      return 2;
-    }
     // The scene keeps its controllers in static instances: one app, on one thread.
     Simulator sim(options.seed, options.check, options.trace);
+    sim.SetLevels(options.levels);
     return RunOn(sim, options, out, err);
   }
   if (options.jobs > 1) return RunCoreOnThreads(options, out, err);

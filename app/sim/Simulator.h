@@ -26,6 +26,8 @@ enum class SimEngine { core, scene };
 // Who plays a seat under --levels: the simulated person, or the computer at a level.
 enum class SeatPlayer : uint8_t { person, easy, normal, hard };
 const char* SeatPlayerName(SeatPlayer p);
+// The match line's "levels" of the trace: the names in quotes, comma-separated.
+std::string TraceLevels(const std::vector<SeatPlayer>& levels);
 // "hard,normal,normal,normal": one entry per side in play, in seat order; false on anything else.
 bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>& out, std::string& why);
 
@@ -63,7 +65,8 @@ uint64_t MatchSeed(uint64_t runSeed, int64_t match);
 
 class TokenController;
 
-// The scene engine.
+// The scene engine. Under --levels it names who plays each side before it lays a match out: the
+// computer at a level (the rules engine's computerSides and the setup's levels) or the person.
 class Simulator {
  public:
   explicit Simulator(uint64_t seed, bool check = false, std::ostream* trace = nullptr);
@@ -78,6 +81,8 @@ class Simulator {
   bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed);
   const std::string& error() const { return error_; }
   const SimTotals& totals() const { return totals_; }
+  // Who plays each side from the next match on (empty: the mode decides), as CoreSimulator.
+  void SetLevels(std::vector<SeatPlayer> levels);
   HeadlessGame& game() { return *game_; }
   EventRecorder& recorder() { return rec_; }
   // The trace of the matches so far, when tracing into a string (see RunSimulation).
@@ -85,7 +90,7 @@ class Simulator {
 
  private:
   void LayOut(int32_t sides, PlayerModeSelection mode);
-  bool PersonActs(PlayerModeSelection mode, bool& acted);
+  bool PersonActs(bool& acted);
   bool TokenNear(const tav::Node* target) const;
   bool Check(PlayerModeSelection mode);
   void Leave();
@@ -107,6 +112,7 @@ class Simulator {
   const tav::Node* dieTwo_ = nullptr;
   EventRecorder rec_;
   SimPerson person_;
+  std::vector<SeatPlayer> levels_;
   bool check_ = false;
   std::ostream* trace_ = nullptr;
   std::string traceText_;
@@ -136,9 +142,8 @@ class CoreSimulator {
   }
 
  private:
-  tav::Random dice_;
+  tav::Random dice_;  // also seeds each match's own generator, as the app's lay-out does
   SimPerson person_;
-  core::Random levelSeeds_;  // seeds each match's own generator (the computer's levels draw from it)
   std::vector<SeatPlayer> levels_;
   EventRecorder rec_;
   core::Events events_;

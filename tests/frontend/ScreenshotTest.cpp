@@ -89,7 +89,7 @@ TEST_P(ScreenShots, ScreenIsDrawnWithItsText) {
   EXPECT_GT(differing, full.px.size() / 4 / 200) << "no text to be seen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"),
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules", "hint"),
                          [](const auto& info) { return std::string(info.param); });
 
 // A match in colour c: the board is turned so that seat k's corner shows colour c + k, and each

@@ -214,7 +214,7 @@ TEST(Levels, PersonAndNormalSeatsPlayAsWithoutLevels) {
   EXPECT_TRUE(trace == plain.trace);
 }
 
-TEST(Levels, ARunAtEveryLevelIsTheSameOnAnyNumberOfJobsAndTheSceneRefusesIt) {
+TEST(Levels, ARunAtEveryLevelIsTheSameOnAnyNumberOfJobs) {
   using P = SeatPlayer;
   const std::vector<SeatPlayer> levels = {P::hard, P::easy, P::person, P::normal};
   const SimRun one = Simulate(6, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 1, levels);
@@ -224,10 +224,39 @@ TEST(Levels, ARunAtEveryLevelIsTheSameOnAnyNumberOfJobsAndTheSceneRefusesIt) {
   EXPECT_EQ(three.out, one.out);
   EXPECT_TRUE(three.trace == one.trace);
   EXPECT_NE(one.out.find("win share by seat:  seat 0: "), std::string::npos) << one.out;
-  const SimRun scene = Simulate(1, 4, PlayerModeSelection::cpu, 21, false, SimEngine::scene, 1, levels);
-  EXPECT_EQ(scene.status, 2);
-  EXPECT_NE(scene.err.find("--levels needs the core engine"), std::string::npos) << scene.err;
-  EXPECT_EQ(scene.out, "");
+}
+
+// The scene plays every level too, a person's seat by the computer included, and tells the same
+// story as the core: the levels' draws come from each match's own generator, seeded alike by both.
+TEST(Engines, TheCoreAndTheSceneTellTheSameStoryAtEveryLevel) {
+  using P = SeatPlayer;
+  struct Case {
+    int sides;
+    PlayerModeSelection mode;
+    std::vector<SeatPlayer> levels;
+    int matches;
+  };
+#ifdef TAV_TEST_SANITIZED
+  constexpr int kScale = 1;
+#else
+  constexpr int kScale = 2;
+#endif
+  const Case cases[] = {
+      {2, PlayerModeSelection::cpu, {P::person, P::hard}, 2 * kScale},
+      {2, PlayerModeSelection::local, {P::easy, P::easy}, 10 * kScale},
+      {3, PlayerModeSelection::local, {P::hard, P::person, P::easy}, kScale},
+      {4, PlayerModeSelection::cpu, {P::easy, P::hard, P::person, P::normal}, kScale},
+  };
+  for (const Case& c : cases) {
+    const uint64_t seed = 40 + static_cast<uint64_t>(c.sides);
+    const SimRun core = Simulate(c.matches, c.sides, c.mode, seed, true, SimEngine::core, 1, c.levels);
+    const SimRun scene = Simulate(c.matches, c.sides, c.mode, seed, true, SimEngine::scene, 1, c.levels);
+    ASSERT_EQ(core.status, 0) << core.err;
+    ASSERT_EQ(scene.status, 0) << scene.err;
+    EXPECT_EQ(core.out, scene.out) << c.sides << " sides, " << ModeName(c.mode);
+    EXPECT_TRUE(core.trace == scene.trace) << c.sides << " sides, " << ModeName(c.mode);
+    EXPECT_NE(scene.trace.find(",\"levels\":[\"" + std::string(SeatPlayerName(c.levels[0])) + "\""), std::string::npos);
+  }
 }
 
 TEST(Simulate, TheSameSeedGivesTheSameOutputAndAnotherSeedAnother) {
