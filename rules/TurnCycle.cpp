@@ -156,4 +156,6 @@ void GamePlayManager::GameReset() {
   transit_ = Transit{};
   records_ = {};  // the tokens are gone
   if (UiManager::instance) UiManager::instance->winIndex = 0;
+  for (const Listener& l : listeners_)
+    if (l.onReset) l.onReset();
 }
