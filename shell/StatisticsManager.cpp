@@ -321,10 +321,9 @@ void StatisticsManager::Refresh() {
   if (tav::Node* line = At(chart, "Expected")) {
     line->SetActive(n > 0);
     line->localPosition.y = height(expected);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "fair: %s", GroupThousands(std::llround(expected)).c_str());
-    SetText(line, "Text", buf);
   }
+  Show(bg, "Dice/Legend", n > 0);
+  SetText(bg, "Dice/Legend/Text", "a fair die: " + GroupThousands(std::llround(expected)) + " each");
   const DiceVerdict v = JudgeDice(faces);
   SetText(bg, "Dice/Words", v.words);
   SetText(bg, "Dice/Figure", v.figure);

@@ -32,14 +32,14 @@ void SectionTitle(Node* parent, const char* text, float y) {
 }
 
 void Note(Node* parent, const char* text, float y) {
-  Label(parent, "Note", text, 13, {kRight - kLeft, 20}, {0, y}, kHint, false, false, tav::TextAlign::Left);
+  Label(parent, "Note", text, 14, {kRight - kLeft, 20}, {0, y}, kHint, false, false, tav::TextAlign::Left);
 }
 
 // A row: its words at the left, a figure in a right-aligned column.
 Node* Row(Node* parent, const char* name, const char* words, float y) {
   Node* row = parent->AddChild(name);
   row->localPosition = {0, y, 0};
-  Label(row, "Name", words, 15, {280, kRow}, {kLeft + 140, 0}, kInk, false, false, tav::TextAlign::Left);
+  Label(row, "Name", words, 15, {320, kRow}, {kLeft + 160, 0}, kInk, false, false, tav::TextAlign::Left);
   return row;
 }
 
@@ -51,8 +51,8 @@ void BuildMatches(Node* bg) {
   Node* m = bg->AddChild("Matches");
   m->localPosition = {0, 330, 0};
   SectionTitle(m, "MATCHES", 0);
-  Label(m, "Played_Head", "Played", 13, {70, 20}, {kPlayedX - 35, -22}, kHint, true, false, tav::TextAlign::Right);
-  Label(m, "Won_Head", "Won", 13, {70, 20}, {kWonX - 35, -22}, kHint, true, false, tav::TextAlign::Right);
+  Label(m, "Played_Head", "Played", 14, {70, 20}, {kPlayedX - 35, -22}, kHint, true, false, tav::TextAlign::Right);
+  Label(m, "Won_Head", "Won", 14, {70, 20}, {kWonX - 35, -22}, kHint, true, false, tav::TextAlign::Right);
   const struct {
     const char* name;
     const char* words;
@@ -68,7 +68,7 @@ void BuildMatches(Node* bg) {
     Figure(row, "Won", kWonX);
     y -= kRow;
   }
-  Note(m, "A match counts once it ends. Won: your side finished first.", y - 2);
+  Note(m, "Counted when a match ends. Won: you finished first.", y - 2);
 }
 
 void BuildCaptures(Node* bg) {
@@ -86,7 +86,7 @@ void BuildCaptures(Node* bg) {
     Figure(Row(c, r.name, r.words, y), "Value", kWonX);
     y -= kRow;
   }
-  Note(c, "Sent home by a capture, in matches against the computer.", y - 2);
+  Note(c, "By captures, in matches against the computer.", y - 2);
 }
 
 void BuildDice(Node* bg) {
@@ -97,20 +97,22 @@ void BuildDice(Node* bg) {
   // expected line are placed when the screen opens.
   Node* chart = d->AddChild("Chart");
   chart->localPosition = {0, -146, 0};
-  constexpr float kFirstBar = -120, kBarGap = 60, kBarWidth = 34;
+  constexpr float kFirstBar = -150, kBarGap = 60, kBarWidth = 34;
   Picture(chart, "Baseline", "chart_bar", {kBarGap * 6, 2}, {kFirstBar + 2.5f * kBarGap, -1});
   for (int f = 1; f <= 6; ++f) {
     const float x = kFirstBar + static_cast<float>(f - 1) * kBarGap;
     Picture(chart, "Bar_" + std::to_string(f), "chart_bar", {kBarWidth, 0}, {x, 0})->SetActive(false);
     Picture(chart, "Face_" + std::to_string(f), "dice_face_" + std::to_string(f), {26, 26}, {x, -19});
-    Label(chart, "Count_" + std::to_string(f), "0", 13, {kBarGap, 20}, {x, -43}, kInk, true);
+    Label(chart, "Count_" + std::to_string(f), "0", 14, {kBarGap, 20}, {x, -43}, kInk, true);
   }
-  // Where every bar would stand with a perfectly even die; its label at its left end.
-  Node* line = Picture(chart, "Expected", "chart_line", {kBarGap * 6, 4}, {kFirstBar + 2.5f * kBarGap, 0});
-  Label(line, "Text", "", 12, {70, 18}, {-kBarGap * 3 - 40, 0}, kInk, true, false, tav::TextAlign::Right);
-  line->SetActive(false);
+  // Where every bar would stand with a perfectly even die, told in the legend beside the title.
+  Picture(chart, "Expected", "chart_line", {kBarGap * 6, 4}, {kFirstBar + 2.5f * kBarGap, 0})->SetActive(false);
+  Node* legend = d->AddChild("Legend");
+  Picture(legend, "Swatch", "chart_line", {26, 4}, {0, 0});
+  Label(legend, "Text", "", 14, {kRight - 22, 22}, {22 + (kRight - 22) / 2, 0}, kInk, false, false, tav::TextAlign::Left);
+  legend->SetActive(false);
   Label(d, "Words", "", 15, {kRight - kLeft, 44}, {0, -220}, kInk, false, true, tav::TextAlign::Left);
-  Label(d, "Figure", "", 13, {kRight - kLeft, 20}, {0, -256}, kHint, false, false, tav::TextAlign::Left);
+  Label(d, "Figure", "", 14, {kRight - kLeft, 20}, {0, -256}, kHint, false, false, tav::TextAlign::Left);
 }
 
 void BuildResetConfirmation(Node* canvas, StatisticsManager* stats) {

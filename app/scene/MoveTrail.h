@@ -1,0 +1,50 @@
+// Following what the other sides did: the squares each side's moves of its latest turn crossed stay
+// marked in its colour until it moves again, and a capture shows a short "+20" over the capturing
+// token, a token reaching the goal with its bonus a "+10". Drawn from the rules engine's events as
+// they are played; it changes nothing of the match, its timing or its trace.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/Events.h"
+#include "platform/Node.h"
+
+class GamePlayManager;
+
+class MoveTrail : public tav::ComponentOf<MoveTrail> {
+ public:
+  static constexpr double kBonusSeconds = 1.0;  // how long a "+20" or "+10" shows
+  static constexpr float kBonusRise = 0.35f;    // board units it rises meanwhile
+  // How strongly a mark shows: the squares crossed, and the square the token stopped on.
+  static constexpr float kCrossedOpacity = 0.4f, kStopOpacity = 0.85f;
+
+  void OnEnabled() override;
+  void OnFirstEnabled() override { OnEnabled(); }
+  void OnDisabled() override;
+
+  void Show(const core::Event& e);
+  // Every mark and bonus gone (the match is reset).
+  void Clear();
+
+  // The squares (global indices) marked for a side (turn-order index), in the order crossed.
+  const std::vector<int32_t>& Squares(int32_t side) const { return sides_[static_cast<size_t>(side & 3)].squares; }
+
+ private:
+  struct SideTrail {
+    std::vector<int32_t> squares;
+    bool fresh = true;  // its turn came round again: its next move replaces the marks
+  };
+  void ClearSide(int32_t side);
+  void Mark(int32_t side, int32_t square, bool stop);
+  tav::Node* Bonus(const char* text, float x, float y);
+  tav::Node* SideNode(int32_t side);
+  void Watch();
+  void StopWatching();
+
+  std::array<SideTrail, 4> sides_;
+  int32_t turnSide_ = -1;       // whose turn it is, as the last turn event said
+  int32_t goalSide_ = -1;       // the side whose token just reached the goal ...
+  tav::Node* goalBonus_ = nullptr;  // ... and its "+10", taken back if the side has finished
+  GamePlayManager* watched_ = nullptr;
+};
