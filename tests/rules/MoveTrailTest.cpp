@@ -27,7 +27,7 @@ std::vector<int32_t> ShownSquares(Match& m, int side) {
   return out;
 }
 
-// The bonuses showing now, as "text@x,y" (their positions rounded to hundredths of a board unit).
+// The texts of the bonuses showing now.
 std::vector<std::string> Bonuses(Match& m) {
   std::vector<std::string> out;
   tav::Node* holder = m.game.Ctx().boardParent->Find("Move_Trail/Bonuses");
