@@ -233,7 +233,7 @@ void BuildMatchScreen(SceneContext& ctx) {
   }
 
   // Under the tokens: the marks of each side's last moves, and the bonuses shown over tokens.
-  boardParent->AddChild("Move_Trail")->AddComponent<MoveTrail>();
+  ctx.managers->AddComponent<MoveTrail>()->holder = boardParent->AddChild("Move_Trail");
 
   std::array<Node*, 4> tokenParents{};
   for (int s = 0; s < 4; ++s) tokenParents[static_cast<size_t>(s)] = boardParent->AddChild("Player_" + std::to_string(s + 1) + "_Tokens");

@@ -14,7 +14,9 @@
 
 using tav::Node;
 
-void MoveTrail::OnEnabled() { Watch(); }
+// It lives on the controllers' node, which shows for the life of the app: it hears every match
+// whether the match screen shows or not.
+void MoveTrail::OnFirstEnabled() { Watch(); }
 
 void MoveTrail::OnDisabled() { StopWatching(); }
 
@@ -33,19 +35,19 @@ void MoveTrail::StopWatching() {
 
 Node* MoveTrail::SideNode(int32_t side) {
   const std::string name = "Side_" + std::to_string(side);
-  if (Node* n = node->FindChild(name)) return n;
-  return node->AddChild(name);
+  if (Node* n = holder->FindChild(name)) return n;
+  return holder->AddChild(name);
 }
 
 void MoveTrail::ClearSide(int32_t side) {
   SideTrail& t = sides_[static_cast<size_t>(side)];
   t.squares.clear();
-  if (Node* n = node->FindChild("Side_" + std::to_string(side)))
+  if (Node* n = holder ? holder->FindChild("Side_" + std::to_string(side)) : nullptr)
     for (int i = 0; i < n->ChildCount(); ++i) n->Child(i)->SetActive(false);
 }
 
 void MoveTrail::Mark(int32_t side, int32_t square, bool stop) {
-  if (square < 0 || square >= core::kSquares) return;
+  if (!holder || square < 0 || square >= core::kSquares) return;
   SideTrail& t = sides_[static_cast<size_t>(side)];
   Node* holder = SideNode(side);
   // A square marked already (where the turn's previous move stopped) is marked once.
@@ -80,13 +82,14 @@ void MoveTrail::Mark(int32_t side, int32_t square, bool stop) {
 }
 
 Node* MoveTrail::Bonus(const char* text, float x, float y) {
-  Node* holder = node->FindChild("Bonuses");
-  if (!holder) holder = node->AddChild("Bonuses");
+  if (!holder) return nullptr;
+  Node* bonuses = holder->FindChild("Bonuses");
+  if (!bonuses) bonuses = holder->AddChild("Bonuses");
   Node* label = nullptr;
-  for (int i = 0; i < holder->ChildCount() && !label; ++i)
-    if (!holder->Child(i)->ActiveSelf()) label = holder->Child(i);
+  for (int i = 0; i < bonuses->ChildCount() && !label; ++i)
+    if (!bonuses->Child(i)->ActiveSelf()) label = bonuses->Child(i);
   if (!label) {
-    label = holder->AddChild("Bonus_" + std::to_string(holder->ChildCount()));
+    label = bonuses->AddChild("Bonus_" + std::to_string(bonuses->ChildCount()));
     auto* l = label->AddComponent<tav::TextLabel>();
     l->size = {1.2f, 0.55f};
     l->fontSize = 0.5f;
@@ -164,10 +167,10 @@ void MoveTrail::Clear() {
     ClearSide(side);
     sides_[static_cast<size_t>(side)].fresh = true;
   }
-  if (Node* holder = node->FindChild("Bonuses"))
-    for (int i = 0; i < holder->ChildCount(); ++i) {
-      GetPlatform().loop.KillTweens(holder->Child(i));
-      holder->Child(i)->SetActive(false);
+  if (Node* bonuses = holder ? holder->FindChild("Bonuses") : nullptr)
+    for (int i = 0; i < bonuses->ChildCount(); ++i) {
+      GetPlatform().loop.KillTweens(bonuses->Child(i));
+      bonuses->Child(i)->SetActive(false);
     }
   turnSide_ = goalSide_ = -1;
   goalBonus_ = nullptr;

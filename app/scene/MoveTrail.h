@@ -19,8 +19,10 @@ class MoveTrail : public tav::ComponentOf<MoveTrail> {
   // How strongly a mark shows: the squares crossed, and the square the token stopped on.
   static constexpr float kCrossedOpacity = 0.4f, kStopOpacity = 0.85f;
 
-  void OnEnabled() override;
-  void OnFirstEnabled() override { OnEnabled(); }
+  // Where the marks and bonuses are drawn: a node of the board plane, under the tokens.
+  tav::Node* holder = nullptr;
+
+  void OnFirstEnabled() override;
   void OnDisabled() override;
 
   void Show(const core::Event& e);

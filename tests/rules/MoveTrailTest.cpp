@@ -3,14 +3,13 @@
 // capture's "+20" and a goal's "+10" show over the token for a moment. Presentation only: a match
 // plays to the same trace at the same moments with the marks or without them.
 #include "MatchFixture.h"
+#include "tests/shell/ShellFixture.h"
 #include "app/scene/MoveTrail.h"
 #include "app/sim/Simulator.h"
 
 namespace {
 
-MoveTrail& Trail(Match& m) {
-  return *m.game.Ctx().boardParent->FindChild("Move_Trail")->GetComponent<MoveTrail>();
-}
+MoveTrail& Trail(Match& m) { return *m.game.Ctx().managers->GetComponent<MoveTrail>(); }
 
 // The marks shown for a side, by the square they stand on.
 std::vector<int32_t> ShownSquares(Match& m, int side) {
@@ -108,6 +107,30 @@ TEST(MoveTrail, ANestExitMarksTheStartSquareAndTheMatchResetClearsEverything) {
   EXPECT_TRUE(ShownSquares(m, 1).empty());
 }
 
+// As a person leaves a match: through its leave confirmation, back to the menu; and the next match.
+TEST(MoveTrail, LeavingAMatchTakesItsMarksAway) {
+  ShellGame g;
+  g.StartLocalMatch();
+  g.platform->random.Force({5, 3});
+  ASSERT_TRUE(g.Tap(GamePlayManager::instance->playPlayerOnBoard[0]->FindChild("Dices")));
+  g.Advance(3);
+  tav::Node* side0 = g.Ctx().boardParent->Find("Move_Trail/Side_0");
+  ASSERT_NE(side0, nullptr);
+  auto shown = [&] {
+    int n = 0;
+    for (int i = 0; i < side0->ChildCount(); ++i) n += side0->Child(i)->ActiveSelf();
+    return n;
+  };
+  EXPECT_EQ(shown(), 4);
+  g.TapMatch("Game_Play_Canvas/Back_Button");
+  g.TapUi("Leave_Panel/BG/Yes_Button");
+  ASSERT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_EQ(shown(), 0);
+  g.StartLocalMatch();
+  EXPECT_EQ(shown(), 0);
+  EXPECT_TRUE(g.Ctx().managers->GetComponent<MoveTrail>()->Squares(0).empty());
+}
+
 TEST(MoveTrail, ACaptureShowsPlusTwentyAndAGoalPlusTenForAMoment) {
   {
     Match m;
@@ -159,16 +182,22 @@ TEST(MoveTrail, ACaptureShowsPlusTwentyAndAGoalPlusTenForAMoment) {
 TEST(MoveTrail, ChangesNothingOfTheMatch) {
   std::string traces[2];
   double ended[2] = {0, 0};
+  int marksMade[2] = {0, 0};
   for (int with = 0; with < 2; ++with) {
     Simulator sim(77);
     sim.TraceInto(&traces[with]);
-    sim.game().Ctx().boardParent->FindChild("Move_Trail")->SetActive(with == 1);
+    if (with == 0) GamePlayManager::instance->StopListening(sim.game().Ctx().managers->GetComponent<MoveTrail>());
     MatchOutcome out;
     ASSERT_TRUE(sim.PlayMatch(4, PlayerModeSelection::cpu, out)) << sim.error();
     ASSERT_TRUE(sim.PlayMatch(3, PlayerModeSelection::local, out)) << sim.error();
     ended[with] = sim.game().Loop().Now();
+    for (int side = 0; side < 4; ++side)
+      if (tav::Node* n = sim.game().Ctx().boardParent->Find("Move_Trail/Side_" + std::to_string(side)))
+        marksMade[with] += n->ChildCount();
   }
   EXPECT_GT(traces[0].size(), 10000u);
+  EXPECT_EQ(marksMade[0], 0);
+  EXPECT_GT(marksMade[1], 0);
   EXPECT_TRUE(traces[0] == traces[1]);
   EXPECT_EQ(ended[0], ended[1]);
 }
