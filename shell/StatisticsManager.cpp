@@ -169,7 +169,8 @@ void StatisticsManager::Count(const core::Event& e, PlayerModeSelection mode) {
       Flush();
       break;
     case EventCode::Turn:
-      Flush();  // what the last turn counted
+      // What the turns before counted, once a person is to play (the computer's turns pass quickly).
+      if (!cpu || e.side == 0) Flush();
       break;
     default:
       break;
@@ -183,21 +184,23 @@ int64_t StatisticsManager::Stored(const std::string& key) const {
 void StatisticsManager::Flush() {
   std::vector<std::pair<std::string, int>> changes;
   // Added to what the store holds now, which another copy of the game may have added to as well.
-  auto add = [&](const std::string& key, int64_t& delta) {
+  // Keys are spelled out only for the counters that moved (most turns: a few faces).
+  auto add = [&](int64_t& delta, auto key) {
     if (delta == 0) return;
-    const int64_t total = std::min<int64_t>(Stored(key) + delta, INT_MAX);
-    changes.emplace_back(key, static_cast<int>(total));
+    std::string k = key();
+    const int64_t total = std::min<int64_t>(Stored(k) + delta, INT_MAX);
+    changes.emplace_back(std::move(k), static_cast<int>(total));
     delta = 0;
   };
   for (PlayerModeSelection mode : {PlayerModeSelection::local, PlayerModeSelection::cpu})
     for (int32_t sides = 2; sides <= 4; ++sides) {
-      add(PlayedKey(mode, sides), pending_.played[ModeIndex(mode)][static_cast<size_t>(sides)]);
-      add(WonKey(mode, sides), pending_.won[ModeIndex(mode)][static_cast<size_t>(sides)]);
+      add(pending_.played[ModeIndex(mode)][static_cast<size_t>(sides)], [&] { return PlayedKey(mode, sides); });
+      add(pending_.won[ModeIndex(mode)][static_cast<size_t>(sides)], [&] { return WonKey(mode, sides); });
     }
-  add(kCapturesKey, pending_.captures);
-  add(kPersonSentHomeKey, pending_.personSentHome);
-  add(kSentHomeByPersonKey, pending_.sentHomeByPerson);
-  for (int f = 1; f <= 6; ++f) add(FaceKey(f), pending_.faces[static_cast<size_t>(f - 1)]);
+  add(pending_.captures, [] { return std::string(kCapturesKey); });
+  add(pending_.personSentHome, [] { return std::string(kPersonSentHomeKey); });
+  add(pending_.sentHomeByPerson, [] { return std::string(kSentHomeByPersonKey); });
+  for (int f = 1; f <= 6; ++f) add(pending_.faces[static_cast<size_t>(f - 1)], [f] { return FaceKey(f); });
   if (!changes.empty()) GetPlatform().Settings().Change(changes);
 }
 

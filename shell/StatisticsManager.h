@@ -39,7 +39,8 @@ class StatisticsManager : public tav::ComponentOf<StatisticsManager> {
   void OnDisabled() override;
 
   // Counting. Count takes each event the rules engine plays; what it counted reaches the settings
-  // store at the start of the next turn, at the end of a match and when the screen opens.
+  // store when a person's turn starts, at the end of a match, when the screen opens and when the app
+  // closes.
   void Count(const core::Event& e, PlayerModeSelection mode);
   void Flush();
   // Every counter back to zero (its keys removed from the store).

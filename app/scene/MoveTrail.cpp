@@ -33,52 +33,46 @@ void MoveTrail::StopWatching() {
   watched_ = nullptr;
 }
 
-Node* MoveTrail::SideNode(int32_t side) {
-  const std::string name = "Side_" + std::to_string(side);
-  if (Node* n = holder->FindChild(name)) return n;
-  return holder->AddChild(name);
-}
-
 void MoveTrail::ClearSide(int32_t side) {
   SideTrail& t = sides_[static_cast<size_t>(side)];
   t.squares.clear();
-  if (Node* n = holder ? holder->FindChild("Side_" + std::to_string(side)) : nullptr)
-    for (int i = 0; i < n->ChildCount(); ++i) n->Child(i)->SetActive(false);
+  Trim(t);
 }
 
-void MoveTrail::Mark(int32_t side, int32_t square, bool stop) {
+// A mark out of use turns transparent rather than hidden: marks come and go with every turn, and
+// showing or hiding a node tells every component under it.
+void MoveTrail::Trim(SideTrail& t) {
+  for (size_t i = t.squares.size(); i < t.shown; ++i) t.marks[i]->color.a = 0;
+  t.shown = t.squares.size();
+}
+
+void MoveTrail::Mark(SideTrail& t, int32_t square, bool stop, tav::Color colour) {
   if (!holder || square < 0 || square >= core::kSquares) return;
-  SideTrail& t = sides_[static_cast<size_t>(side)];
-  Node* holder = SideNode(side);
   // A square marked already (where the turn's previous move stopped) is marked once.
   if (const auto at = std::find(t.squares.begin(), t.squares.end(), square); at != t.squares.end()) {
-    if (stop)
-      if (auto* s = holder->Child(static_cast<int>(at - t.squares.begin()))->GetComponent<tav::Sprite>())
-        s->color.a = kStopOpacity;
+    if (stop) t.marks[static_cast<size_t>(at - t.squares.begin())]->color.a = kStopOpacity;
     return;
   }
-  // Marks are kept for reuse: the one after the marks in use, or a new one.
-  const int used = static_cast<int>(t.squares.size());
-  Node* mark = used < holder->ChildCount() ? holder->Child(used) : nullptr;
-  if (!mark) {
-    mark = holder->AddChild("Mark_" + std::to_string(used));
+  // Marks are kept for reuse, moved to their new squares rather than hidden and shown again.
+  const size_t used = t.squares.size();
+  if (used == t.marks.size()) {
+    if (!t.node) t.node = holder->AddChild("Side_" + std::to_string(&t - sides_.data()));
+    Node* mark = t.node->AddChild("Mark_" + std::to_string(used));
     auto* s = mark->AddComponent<tav::Sprite>();
     s->picture = "trail_mark";
     s->layer = "Board";
     s->order = 2;  // over the board and its developer tiles, under walls and tokens
+    t.marks.push_back(s);
   }
   t.squares.push_back(square);
+  tav::Sprite* s = t.marks[used];
   const tav::Vector2 at = GlobalPositions::globalPositionsList[static_cast<size_t>(square)];
-  mark->localPosition = {at.x, at.y, 0};
-  auto* s = mark->GetComponent<tav::Sprite>();
+  s->node->localPosition = {at.x, at.y, 0};
   const tav::Vector2 size = SquareSize(square);
   s->size = {size.x - 0.03f, size.y - 0.03f};
-  const GamePlayManager* g = watched_;
-  const PlayerController* pc = g ? g->Side(side) : nullptr;
-  tav::Color c = art::SideColour(pc ? pc->playerColorNumber : side);
-  c.a = stop ? kStopOpacity : kCrossedOpacity;
-  s->color = c;
-  mark->SetActive(true);
+  colour.a = stop ? kStopOpacity : kCrossedOpacity;
+  s->color = colour;
+  t.shown = std::max(t.shown, used + 1);
 }
 
 Node* MoveTrail::Bonus(const char* text, float x, float y) {
@@ -127,19 +121,20 @@ void MoveTrail::Show(const core::Event& e) {
     case EventCode::Exit:
     case EventCode::Move: {
       SideTrail& t = sides_[static_cast<size_t>(e.side)];
-      if (t.fresh) {
-        ClearSide(e.side);
-        t.fresh = false;
+      if (t.fresh) t.squares.clear();  // the marks in use are moved to the new squares
+      t.fresh = false;
+      if (pc) {
+        const tav::Color colour = art::SideColour(pc->playerColorNumber);
+        if (e.code == EventCode::Exit) {
+          Mark(t, pc->myGlobalPath[0], true, colour);
+        } else {
+          // From the square it left to the one it stops on; the goal itself shows its bonus.
+          const int32_t from = std::max<int32_t>(e.c, 0), to = std::min<int32_t>(e.d, core::LAST_TOKEN_HOME_POSITION - 1);
+          for (int32_t local = from; local <= to; ++local)
+            Mark(t, pc->myGlobalPath[static_cast<size_t>(local)], local == e.d, colour);
+        }
       }
-      if (!pc) break;
-      if (e.code == EventCode::Exit) {
-        Mark(e.side, pc->myGlobalPath[0], true);
-        break;
-      }
-      // From the square it left to the one it stops on; the goal itself is marked by its bonus.
-      const int32_t from = std::max<int32_t>(e.c, 0), to = std::min<int32_t>(e.d, core::LAST_TOKEN_HOME_POSITION - 1);
-      for (int32_t local = from; local <= to; ++local)
-        Mark(e.side, pc->myGlobalPath[static_cast<size_t>(local)], local == e.d);
+      Trim(t);
       break;
     }
     case EventCode::Capture: {

@@ -9,6 +9,7 @@
 
 #include "core/Events.h"
 #include "platform/Node.h"
+#include "platform/Presentation.h"
 
 class GamePlayManager;
 
@@ -36,11 +37,15 @@ class MoveTrail : public tav::ComponentOf<MoveTrail> {
   struct SideTrail {
     std::vector<int32_t> squares;
     bool fresh = true;  // its turn came round again: its next move replaces the marks
+    tav::Node* node = nullptr;           // "Side_<k>", made when first needed
+    std::vector<tav::Sprite*> marks;     // its marks, the first `shown` of them showing (the rest transparent)
+    size_t shown = 0;
   };
   void ClearSide(int32_t side);
-  void Mark(int32_t side, int32_t square, bool stop);
+  // Marks a square of the side's move in its colour; Trim then hides the marks no longer in use.
+  void Mark(SideTrail& t, int32_t square, bool stop, tav::Color colour);
+  void Trim(SideTrail& t);
   tav::Node* Bonus(const char* text, float x, float y);
-  tav::Node* SideNode(int32_t side);
   void Watch();
   void StopWatching();
 

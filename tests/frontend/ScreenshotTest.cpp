@@ -145,7 +145,7 @@ TEST(MatchScreen, TheLastMovesShowOnTheirSquares) {
     const tav::Node* holder = trail->FindChild("Side_" + std::to_string(side));
     for (int i = 0; holder && i < holder->ChildCount(); ++i) {
       const tav::Node* mark = holder->Child(i);
-      if (!mark->ActiveSelf()) continue;
+      if (mark->GetComponent<tav::Sprite>()->color.a <= 0) continue;
       const tav::Vector2 p = scene.ScreenCentre(mark);
       bool covered = false;
       for (int seat = 1; seat <= 4; ++seat)

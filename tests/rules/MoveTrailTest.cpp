@@ -17,7 +17,7 @@ std::vector<int32_t> ShownSquares(Match& m, int side) {
   tav::Node* holder = m.game.Ctx().boardParent->Find("Move_Trail/Side_" + std::to_string(side));
   for (int i = 0; holder && i < holder->ChildCount(); ++i) {
     tav::Node* mark = holder->Child(i);
-    if (!mark->ActiveInHierarchy()) continue;
+    if (!mark->ActiveInHierarchy() || mark->GetComponent<tav::Sprite>()->color.a <= 0) continue;
     for (int g = 0; g < 100; ++g) {
       const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(g)];
       if (p.x == mark->localPosition.x && p.y == mark->localPosition.y) out.push_back(g);
@@ -118,7 +118,7 @@ TEST(MoveTrail, LeavingAMatchTakesItsMarksAway) {
   ASSERT_NE(side0, nullptr);
   auto shown = [&] {
     int n = 0;
-    for (int i = 0; i < side0->ChildCount(); ++i) n += side0->Child(i)->ActiveSelf();
+    for (int i = 0; i < side0->ChildCount(); ++i) n += side0->Child(i)->GetComponent<tav::Sprite>()->color.a > 0;
     return n;
   };
   EXPECT_EQ(shown(), 4);

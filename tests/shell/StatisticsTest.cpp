@@ -85,7 +85,7 @@ TEST(Statistics, ForcedDiceGiveTheExactFigures) {
   m.game.Advance(0.3);
   ASSERT_EQ(m.Local(1, 0), -1);
   EXPECT_EQ(s.SentHomeByPerson(), 1);
-  EXPECT_EQ(store.GetInt("stats_sent_home_by_person"), 0) << "kept until the next turn starts";
+  EXPECT_EQ(store.GetInt("stats_sent_home_by_person"), 0) << "kept until a person's turn starts";
   m.game.platform->random.Force({2, 4});  // the computer's roll
   while (GamePlayManager::TURN_INDEX != 1) ASSERT_TRUE(m.game.Loop().RunNextEvent());
   m.Settle();
