@@ -267,5 +267,16 @@ void GamePlayManager::PlayEvent(const core::Event& e) {
     default:
       break;  // the end: the winner board opens once the operation is played
   }
+  for (const Listener& l : listeners_) l.onEvent(e);
   if (eventSink) eventSink(e);
+}
+
+void GamePlayManager::Listen(const void* owner, std::function<void(const core::Event&)> onEvent,
+                             std::function<void()> onReset) {
+  StopListening(owner);
+  listeners_.push_back(Listener{owner, std::move(onEvent), std::move(onReset)});
+}
+
+void GamePlayManager::StopListening(const void* owner) {
+  std::erase_if(listeners_, [owner](const Listener& l) { return l.owner == owner; });
 }

@@ -163,6 +163,11 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   // Receives every event of the rules core's operations as the controllers play it, in order; empty
   // unless set (the simulator's recorder, the tests). Called on the loop.
   std::function<void(const core::Event&)> eventSink;
+  // Further listeners of the same events, for what only shows or counts them (the marks of the
+  // last moves, the statistics): told of every event as it is played, and of the match reset.
+  void Listen(const void* owner, std::function<void(const core::Event&)> onEvent,
+              std::function<void()> onReset = {});
+  void StopListening(const void* owner);
 
  private:
   // A token under way: set when its move starts, cleared on arrival.
@@ -208,6 +213,13 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void WithdrawOffer();
   void SayNoMove(const core::SmallList<12>& pending);
   void CelebrationEffect();
+
+  struct Listener {
+    const void* owner;
+    std::function<void(const core::Event&)> onEvent;
+    std::function<void()> onReset;
+  };
+  std::vector<Listener> listeners_;
 
   core::Events events_;  // reused by every operation; log lines kept
   core::Match last_;     // the state the latest operation left

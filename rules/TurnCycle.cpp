@@ -158,4 +158,6 @@ void GamePlayManager::GameReset() {
   sideLevels = {};  // the match's own; the next lay-out gives its sides theirs
   transit_ = Transit{};
   if (UiManager::instance) UiManager::instance->winIndex = 0;
+  for (const Listener& l : listeners_)
+    if (l.onReset) l.onReset();
 }

@@ -8,6 +8,7 @@
 #include "setup/LocalMode.h"
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using shellnodes::Show;
@@ -97,6 +98,7 @@ void StackManager::HandleBackKey() {
 
   if (Visible(m->main_Menu)) {
     click();
+    if (StatisticsManager::instance && StatisticsManager::instance->HandleBackKey()) return;
     const bool settings = Visible(m->setting_panel);
     const bool anyPanel = Visible(m->onlinePanel) || Visible(m->QuitPanelObject) ||
                           Visible(m->Game_Rules_Panel) || settings ||
@@ -107,6 +109,7 @@ void StackManager::HandleBackKey() {
       Show(m->main_Menu, "RatUs", true);
       Show(m->main_Menu, "Share", true);
       Show(m->main_Menu, "Setting", true);
+      Show(m->main_Menu, "Statistics", true);
       m->SettingPanelOff();
       ClosePopUp();
     } else {

@@ -253,6 +253,7 @@ void MenuButtons(tav::Node* menu, bool on) {
   Show(menu, "RatUs", on);
   Show(menu, "Share", on);
   Show(menu, "Setting", on);
+  Show(menu, "Statistics", on);
 }
 
 // Shows exactly one of the two images of a toggle on both the panel and the strip.

@@ -13,6 +13,7 @@
 #include "shell/SingletonPersistanceClass.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -29,6 +30,7 @@ void BuildManagers(SceneContext& ctx) {
   m->AddComponent<RemoteConfigManager>();
   m->AddComponent<AdManager>();
   m->AddComponent<PluginWrapper>();
+  m->AddComponent<StatisticsManager>();
 
   Node* soundTemplate = ctx.templates->AddChild("SoundManager");
   soundTemplate->tag = "sound";

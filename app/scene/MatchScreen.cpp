@@ -4,6 +4,8 @@
 // the rules engine and the setup controller to them.
 #include <string>
 
+#include "app/scene/BoardSquares.h"
+#include "app/scene/MoveTrail.h"
 #include "app/scene/SceneContext.h"
 #include "board/GlobalPositions.h"
 #include "board/PlayerController.h"
@@ -21,12 +23,6 @@ namespace {
 
 // Board units (the board spans about +-2.85); interface pieces under world canvases in pixels.
 constexpr float kPixelsPerUnit = 80.f;
-constexpr float kSquareLong = 0.54f, kSquareShort = 0.27f;
-
-tav::Vector2 SquareSize(int g) {
-  return GlobalPositions::isRowOrColumn[static_cast<size_t>(g)] == 1 ? tav::Vector2{kSquareLong, kSquareShort}
-                                                                      : tav::Vector2{kSquareShort, kSquareLong};
-}
 
 tav::Sprite* AddSprite(Node* n, const char* picture, tav::Vector2 size, const char* layer, int order = 0) {
   auto* s = n->AddComponent<tav::Sprite>();
@@ -243,6 +239,9 @@ void BuildMatchScreen(SceneContext& ctx) {
     AddSprite(marker, "wall_highlight", {sq.x + 0.2f, sq.y + 0.2f}, "Highlight");
     marker->SetActive(false);
   }
+
+  // Under the tokens: the marks of each side's last moves, and the bonuses shown over tokens.
+  ctx.managers->AddComponent<MoveTrail>()->holder = boardParent->AddChild("Move_Trail");
 
   std::array<Node*, 4> tokenParents{};
   for (int s = 0; s < 4; ++s) tokenParents[static_cast<size_t>(s)] = boardParent->AddChild("Player_" + std::to_string(s + 1) + "_Tokens");

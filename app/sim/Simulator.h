@@ -16,6 +16,7 @@
 #include "app/sim/EventRecorder.h"
 #include "app/sim/SimPerson.h"
 #include "core/Events.h"
+#include "core/Fairness.h"
 #include "core/Random.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
@@ -52,9 +53,9 @@ struct SimTotals {
   void Merge(const SimTotals& o);
 };
 
-// Pearson's statistic of the faces against a fair die, and its upper tail with 5 degrees of freedom.
-double ChiSquareFair(const std::array<int64_t, 6>& faces);
-double ChiSquareTail5(double x);
+// The dice's fairness figures of the summary, as the statistics screen computes them.
+using core::ChiSquareFair;
+using core::ChiSquareTail5;
 
 // The sides' names as the selection screens give them for this many sides and this mode.
 std::vector<std::string> SideNames(int32_t sides, PlayerModeSelection mode);

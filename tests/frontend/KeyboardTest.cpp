@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "rules/GamePlayManager.h"
 #include "rules/MoveHint.h"
 #include "setup/LocalMode.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 namespace {
@@ -243,6 +245,48 @@ TEST_P(Keyboard, ADialogOverTheFramedDieButtonTakesTheFrameToItsFirstButtonAndGi
   Click(panel->FindChild(die->name == "Dice_One" ? "Dice_Two" : "Dice_One"));
   ASSERT_FALSE(g->choiceDiceInMove->ActiveInHierarchy());
   EXPECT_EQ(app.KeyFocus(), nullptr);
+}
+
+TEST_P(Keyboard, TheStatisticsScreenAndItsResetByTabEnterAndEscape) {
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  for (int i = 0; i < 20 && FramedName() != "Statistics"; ++i) Key(SDLK_TAB);
+  ASSERT_EQ(FramedName(), "Statistics");
+  Key(SDLK_RETURN);
+  app.Settle(0.5);
+  const tav::Node* panel = StatisticsManager::instance->statisticsPanel;
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  // Tab goes round the screen's own two buttons, nothing of the menu under it.
+  std::set<std::string> framed;
+  for (int i = 0; i < 4; ++i) {
+    Key(SDLK_TAB);
+    framed.insert(FramedName());
+  }
+  EXPECT_EQ(framed, (std::set<std::string>{"Close_Button", "Reset_Button"}));
+  for (int i = 0; i < 2 && FramedName() != "Reset_Button"; ++i) Key(SDLK_TAB);
+  ASSERT_EQ(FramedName(), "Reset_Button");
+
+  // The confirmation: Tab goes round its two buttons, Keep closes it and nothing is reset.
+  Key(SDLK_RETURN);
+  app.Settle(0.5);
+  const tav::Node* confirm = StatisticsManager::instance->resetPanel;
+  ASSERT_TRUE(confirm->ActiveInHierarchy());
+  Key(SDLK_TAB);
+  EXPECT_EQ(app.KeyFocus(), confirm->Find("BG/Yes_Button"));
+  Key(SDLK_TAB);
+  ASSERT_EQ(app.KeyFocus(), confirm->Find("BG/No_Button"));
+  Key(SDLK_TAB);
+  EXPECT_EQ(app.KeyFocus(), confirm->Find("BG/Yes_Button"));
+  Key(SDLK_TAB);
+  Key(SDLK_RETURN);
+  EXPECT_FALSE(confirm->ActiveInHierarchy());
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_FALSE(app.Captured().Contains("Statistics reset"));
+
+  // Escape closes the screen, and only the screen.
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  EXPECT_TRUE(UiManager::instance->main_Menu->ActiveInHierarchy());
+  EXPECT_FALSE(UiManager::instance->QuitPanelObject->ActiveInHierarchy());
 }
 
 TEST_P(Keyboard, TheFrameLeavesAButtonThatStopsTakingTaps) {
