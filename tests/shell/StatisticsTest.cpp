@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "ShellFixture.h"
 #include "app/sim/Simulator.h"
@@ -68,6 +69,46 @@ TEST(Statistics, SeededMatchesThroughTheSceneCountWhatTheRecorderSaw) {
   EXPECT_EQ(store.GetInt("stats_captures"), captures);
   for (int f = 1; f <= 6; ++f)
     EXPECT_EQ(store.GetInt("stats_dice_" + std::to_string(f)), sim.recorder().faces[static_cast<size_t>(f - 1)]) << f;
+}
+
+// The computer's level changes how it moves, not what is counted: at every level, seeded matches
+// against it in two and four sides count as the recorder and the trace saw them.
+TEST(Statistics, MatchesAtEveryComputerLevelCountWhatTheRecorderSaw) {
+  for (SeatPlayer level : {SeatPlayer::easy, SeatPlayer::normal, SeatPlayer::hard}) {
+    SCOPED_TRACE(SeatPlayerName(level));
+    Simulator sim(21);
+    std::string trace;
+    sim.TraceInto(&trace);
+    std::map<int32_t, int64_t> wins;
+    int64_t captures = 0;
+    for (int32_t sides : {2, 4}) {
+      std::vector<SeatPlayer> seats(static_cast<size_t>(sides), level);
+      seats[0] = SeatPlayer::person;
+      sim.SetLevels(seats);
+      for (int k = 1; k <= 2; ++k) {
+        MatchOutcome out;
+        ASSERT_TRUE(sim.PlayMatch(sides, Mode::cpu, out, MatchSeed(21, sides * 10 + k))) << sim.error();
+        captures += out.captures;
+        wins[sides] += out.order.front() == 0;
+      }
+    }
+    sim.TraceInto(nullptr);
+    const StatisticsManager& s = *StatisticsManager::instance;
+    for (int32_t sides : {2, 4}) {
+      EXPECT_EQ(s.Played(Mode::cpu, sides), 2) << sides;
+      EXPECT_EQ(s.Won(Mode::cpu, sides), wins[sides]) << sides;
+    }
+    EXPECT_EQ(s.Played(Mode::cpu, 3), 0);
+    EXPECT_GT(Occurrences(trace, SeatPlayerName(level)), 0u) << "the trace names the level";
+    EXPECT_EQ(s.Captures(), captures);
+    EXPECT_EQ(s.Faces(), sim.recorder().faces);
+    EXPECT_EQ(s.PersonSentHome(), static_cast<int64_t>(Occurrences(trace, "\"victim\":0,")));
+    EXPECT_EQ(s.SentHomeByPerson(), static_cast<int64_t>(Occurrences(trace, "{\"ev\":\"capture\",\"side\":0,")));
+    const tav::SettingsStore& store = sim.game().platform->Settings();
+    EXPECT_EQ(store.GetInt("stats_played_cpu_2"), 2);
+    EXPECT_EQ(store.GetInt("stats_played_cpu_4"), 2);
+    EXPECT_EQ(store.GetInt("stats_captures"), captures);
+  }
 }
 
 TEST(Statistics, ForcedDiceGiveTheExactFigures) {
