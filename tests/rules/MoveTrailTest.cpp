@@ -6,6 +6,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "app/scene/MoveTrail.h"
 #include "app/sim/Simulator.h"
+#include "rules/MoveHint.h"
 
 namespace {
 
@@ -200,4 +201,40 @@ TEST(MoveTrail, ChangesNothingOfTheMatch) {
   EXPECT_GT(marksMade[1], 0);
   EXPECT_TRUE(traces[0] == traces[1]);
   EXPECT_EQ(ended[0], ended[1]);
+}
+
+// A person's capture against the computer: its "+20" shows while the bonus is on offer, and the
+// hint frames Hard's move over the marks without taking the bonus, the marks or the frame away.
+TEST(MoveTrail, APersonsCaptureShowsItsBonusWhileTheHintFramesTheNextMove) {
+  Match m(5);
+  m.Start(2, PlayerModeSelection::cpu);
+  m.PlaceSide(0, {10, 71, 71, 46});
+  m.PlaceSide(1, {14, -1, -1, -1});  // two squares ahead of the person's token 3
+  ASSERT_TRUE(m.Roll(3, 2));
+  m.game.Advance(1.2);
+  ASSERT_TRUE(m.TapToken(0, 3));
+  ASSERT_TRUE(m.game.Tap(m.gm->choiceDiceInMove->Find("Canvas/Panel/Dice_Two")));
+  double waited = 0;
+  while (!m.gm->PersonChoiceOffered() && waited < MoveTrail::kBonusSeconds) {
+    m.game.Advance(0.05);
+    waited += 0.05;
+  }
+  ASSERT_EQ(m.Local(1, 0), -1) << "captured";
+  ASSERT_TRUE(m.gm->PersonChoiceOffered()) << "the bonus and the 3 on offer";
+  EXPECT_EQ(Bonuses(m), (std::vector<std::string>{"+20"}));
+  const std::vector<int32_t> marked = ShownSquares(m, 0);
+  EXPECT_FALSE(marked.empty());
+
+  tav::Node* button = MoveHint::instance->button;
+  ASSERT_TRUE(button && button->ActiveInHierarchy());
+  ASSERT_TRUE(m.game.Tap(button));
+  tav::Node* target = MoveHint::instance->Target();
+  ASSERT_NE(target, nullptr);
+  const tav::Node* frame = target->FindChild(MoveHint::kFrame);
+  EXPECT_TRUE(frame && frame->ActiveInHierarchy());
+  EXPECT_EQ(Bonuses(m), (std::vector<std::string>{"+20"})) << "the hint leaves the bonus showing";
+  EXPECT_EQ(ShownSquares(m, 0), marked) << "and the marks";
+  m.game.Advance(MoveTrail::kBonusSeconds);
+  EXPECT_TRUE(Bonuses(m).empty());
+  EXPECT_TRUE(frame && frame->ActiveInHierarchy()) << "the frame stays until the move is made";
 }
