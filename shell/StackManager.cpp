@@ -123,6 +123,9 @@ void StackManager::HandleBackKey() {
   const bool computer = ComputerMode::instince && Visible(ComputerMode::instince->compureSelection);
   click();
   if (local || computer) {
+    // The Statistics screen (or its reset's confirmation) stays over a selection that a tap opened
+    // below it while it grew: it is what shows on top, so it closes first, and the menu stays hidden.
+    if (StatisticsManager::instance && StatisticsManager::instance->HandleBackKey()) return;
     ClosePopUp();
     Show(m->main_Menu, true);
   } else if (Visible(m->onlinePanel)) {

@@ -196,13 +196,15 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
        {Case{"Quit_Panel", "Main_Menu/Local_Button", "Local_Selection", "Quit_Panel/BG/No_Button"},
         Case{"Quit_Panel", "Main_Menu/Computer_Button", "Computer_Selection", "Quit_Panel/BG/No_Button"},
         Case{"Quit_Panel", "Main_Menu/Rules_Button", "Rules_Panel", "Quit_Panel/BG/No_Button"},
-        Case{"Rules_Panel", "Main_Menu/Computer_Button", "Computer_Selection", "Rules_Panel/BG/Close_Button"}}) {
+        Case{"Rules_Panel", "Main_Menu/Computer_Button", "Computer_Selection", "Rules_Panel/BG/Close_Button"},
+        Case{"Statistics_Panel", "Main_Menu/Computer_Button", "Computer_Selection",
+             "Statistics_Panel/BG/Close_Button"}}) {
     SCOPED_TRACE(std::string(c.panel) + " then " + c.opens);
     ShellGame g;
     if (std::string(c.panel) == "Quit_Panel")
       g.Back();
     else
-      ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Rules_Button")));
+      ASSERT_TRUE(g.Tap(g.Ui(std::string(c.panel) == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
     ASSERT_TRUE(g.UiShown(c.panel));
     ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing panel";
     g.Advance(0.5);
@@ -359,4 +361,32 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
     g.Advance(0.5);
   }
   EXPECT_FLOAT_EQ(stripMusic->localPosition.y, -68.f);
+}
+
+// The same over the Statistics screen, with its reset's confirmation opened on top: the back key
+// closes what is shown last at each press (the confirmation, the Statistics screen, then the
+// selection), and the menu comes back only with the selection closed, never beside it.
+TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBelowIt) {
+  ShellGame g;
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Statistics")));
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Computer_Button"))) << "the tap reaches the menu beside the growing screen";
+  g.Advance(0.5);
+  ASSERT_TRUE(g.UiShown("Computer_Selection"));
+  ASSERT_TRUE(g.UiShown("Statistics_Panel"));
+  g.TapUi("Statistics_Panel/BG/Reset_Button");
+  g.Advance(0.5);
+  ASSERT_TRUE(g.UiShown("Statistics_Reset_Panel"));
+  g.Back();
+  EXPECT_FALSE(g.UiShown("Statistics_Reset_Panel"));
+  EXPECT_TRUE(g.UiShown("Statistics_Panel"));
+  EXPECT_TRUE(g.UiShown("Computer_Selection"));
+  EXPECT_FALSE(g.UiShown("Main_Menu"));
+  g.Back();
+  EXPECT_FALSE(g.UiShown("Statistics_Panel"));
+  EXPECT_TRUE(g.UiShown("Computer_Selection"));
+  EXPECT_FALSE(g.UiShown("Main_Menu"));
+  g.Back();
+  EXPECT_FALSE(g.UiShown("Computer_Selection"));
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.AppServices().quitRequested);
 }
