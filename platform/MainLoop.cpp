@@ -340,7 +340,8 @@ void MainLoop::RunEvent(double time, int kind, uint64_t id) {
     case EventKind::Resume: {
       // A sequence stopped while it runs is only marked, so its record outlives the resume; it is
       // looked up again after it, as the records may have moved meanwhile.
-      const Sequence::Handle h = impl_->seqs.find(id)->second.handle;
+      // Not const: the browser build's library declares resume and destroy non-const.
+      Sequence::Handle h = impl_->seqs.find(id)->second.handle;
       impl_->running.push_back(id);
       h.resume();
       impl_->running.pop_back();
