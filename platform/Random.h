@@ -31,6 +31,11 @@ class Random {
 
   uint64_t Next() { return generator_.Next(); }
 
+  // The generator's whole state, so that a saved match rolls on as it would have (forced values
+  // are a test's, and stay out of it).
+  const core::Random& State() const { return generator_; }
+  void SetState(const core::Random& state) { generator_ = state; }
+
  private:
   core::Random generator_;
   std::deque<int> forced_;

@@ -25,6 +25,7 @@ GamePlayManager::~GamePlayManager() {
 void GamePlayManager::OnCreated() {
   instance = this;
   TURN_INDEX = -1;
+  fastMoves = GetPlatform().Settings().GetInt("FastMoves", 0) == 1;
 }
 
 // --- Lookups ------------------------------------------------------------------------------------
@@ -157,6 +158,8 @@ core::Match GamePlayManager::Snap() const {
   m.DICE_ONE = Narrow(DICE_ONE);
   m.DICE_TWO = Narrow(DICE_TWO);
   m.last_wall_broken_token_pos = Narrow(last_wall_broken_token_pos);
+  m.levels = levels;
+  m.random = random;
   if (transit_.side >= 0 && transit_.side < sides) {
     m.transitSide = transit_.side;
     m.transitToken = transit_.token;
@@ -197,6 +200,8 @@ void GamePlayManager::WriteBack(const core::Match& before, const core::Match& af
   if (after.DICE_TWO != before.DICE_TWO) DICE_TWO = after.DICE_TWO;
   if (after.last_wall_broken_token_pos != before.last_wall_broken_token_pos)
     last_wall_broken_token_pos = after.last_wall_broken_token_pos;
+  if (after.levels != before.levels) levels = after.levels;
+  if (!(after.random == before.random)) random = after.random;
 }
 
 core::MovableList GamePlayManager::ToCore(const std::vector<MovebleToken>& list) {
@@ -252,8 +257,8 @@ void GamePlayManager::PlayEvent(const core::Event& e) {
       const int32_t g = pc ? pc->myGlobalPath[0] : 0;
       WriteToken(e.side, e.a, core::Token{0, static_cast<int8_t>(g)});
       if (sounds) sounds->TokrenMoveSound();
-      GetPlatform().loop.TweenTo(TokenNode(e.side, e.a), tav::TweenKind::LocalPosition, SquarePoint(g), 0.15,
-                                 tav::Ease::Linear);
+      GetPlatform().loop.TweenTo(TokenNode(e.side, e.a), tav::TweenKind::LocalPosition, SquarePoint(g),
+                                 StepSeconds(), tav::Ease::Linear);
       break;
     }
     case EventCode::Move:

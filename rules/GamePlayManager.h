@@ -43,6 +43,12 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t DICE_ONE = 0;
   int32_t DICE_TWO = 0;
   std::vector<int32_t> NotWallToken;
+  // The computer's level on each side and the match's own generator, carried with the match as the
+  // rules core carries them (see core::Match), and saved with it.
+  uint8_t levels = 0;
+  core::Random random;
+  // The setting "Fast moves": a square's step and the waits of a computer's turn take half as long.
+  bool fastMoves = false;
 
   GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;
@@ -61,6 +67,9 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void DiceTwo(int32_t dv);
   void GameStart();
   tav::Sequence TestingGenareteDiceValue();
+  // A saved match on a board laid out for its sides: its state put in place, tokens, walls and
+  // finished sides shown, and its turn begun again where the side waits to roll.
+  void ResumeTurn(const core::Match& saved);
 
   // Move generation.
   std::optional<std::vector<MovebleToken>> GetMovebleTokenList();
@@ -196,6 +205,10 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void NestExitDone(int32_t side);                             // and what follows the pause
   void OfferToken(int32_t _playerIndex, const MovebleToken& entry);
   void CelebrationEffect();
+  // The match's waits: a square's step, and a wait of the side to move, each halved by Fast moves
+  // (the waits only on a computer's turn).
+  double StepSeconds() const { return fastMoves ? 0.075 : 0.15; }
+  double TurnWait(double seconds) const { return fastMoves && IsCpuSide(TURN_INDEX) ? seconds / 2 : seconds; }
 
   core::Events events_;  // reused by every operation; log lines kept
   core::Match last_;     // the state the latest operation left

@@ -1,7 +1,8 @@
 // Move execution: playing the next pending value (automatically or by offering a choice), a person's
 // choice of token and die, the nest exit, the move square by square, captures with their bonus of 20
 // and tokens reaching the goal with their bonus of 10. The rules core decides each step; here it is
-// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value.
+// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value (with
+// Fast moves half the step, and on a computer's turn half the waits).
 #include <string>
 
 #include "board/GlobalPositions.h"
@@ -82,12 +83,12 @@ void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _t
 tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_t _tokenId) {
   if (!Side(_playerIndex) || !Token(_playerIndex, _tokenId)) co_return;
   Run([&](core::Match& m, core::Events& ev) { core::MoveOutTokenFromNest(m, ev, _playerIndex, _tokenId); });
-  co_await tav::Wait(1.0);
+  co_await tav::Wait(TurnWait(1.0));
   NestExitDone(_playerIndex);
 }
 
 tav::Sequence GamePlayManager::AfterNestExit(int32_t side) {
-  co_await tav::Wait(1.0);
+  co_await tav::Wait(TurnWait(1.0));
   NestExitDone(side);
 }
 
@@ -163,9 +164,10 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     if (!core::MoveStep(walk)) break;
     WriteToken(_playerIndex, _tokenId, moving);
     const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(tc->tokenGlobalIndex)];
-    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, 0.15, tav::Ease::Linear);
+    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, StepSeconds(),
+                               tav::Ease::Linear);
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
-    co_await tav::Wait(0.15);
+    co_await tav::Wait(StepSeconds());
   }
 
   LayerResetOnAllToken();
@@ -180,6 +182,6 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     TurnStep(true);
     co_return;
   }
-  co_await tav::Wait(0.15);
+  co_await tav::Wait(TurnWait(0.15));
   PerfomeDiceOnToken();
 }

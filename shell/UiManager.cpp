@@ -311,6 +311,7 @@ void UiManager::CheckSettings() {
   ShowToggle(setting_panel, setting_game_play, "Music", m != 0);
   const int v = GetPlatform().Settings().GetInt("Vibrate", 1);
   ShowToggle(setting_panel, setting_game_play, "Vibration", v != 0);
+  ShowToggle(setting_panel, setting_game_play, "Fast_Moves", GetPlatform().Settings().GetInt("FastMoves", 0) == 1);
 }
 
 void UiManager::MusicOnOffButton() {
@@ -338,6 +339,15 @@ void UiManager::VibrateOnOffButton() {
     GetPlatform().Settings().SetInt("Vibrate", 1);
     ShowToggle(setting_panel, setting_game_play, "Vibration", true);
   }
+}
+
+// Off by default; on, a square's step and the computer's waits take half as long (GamePlayManager).
+void UiManager::FastMovesOnOffButton() {
+  Click();
+  const bool on = !Visible(setting_panel, "Fast_Moves/Button/On");
+  GetPlatform().Settings().SetInt("FastMoves", on ? 1 : 0);
+  ShowToggle(setting_panel, setting_game_play, "Fast_Moves", on);
+  if (GamePlayManager::instance) GamePlayManager::instance->fastMoves = on;
 }
 
 // --- Winner board ---

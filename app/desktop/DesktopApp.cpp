@@ -23,6 +23,7 @@
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "setup/ComputerMode.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -114,10 +115,11 @@ void DesktopApp::Start() { game_->Start(); }
 
 void DesktopApp::Run() {
   front_.Run();
-  // The person closed the window or chose to quit. Anything to keep (the match under way, once a
-  // match can be resumed) is saved here, first; after this nothing waits: the sound device is let
-  // go without waiting for its thread, and the network worker aborts a fetch at once when the app
-  // goes.
+  // The person closed the window or chose to quit. The match under way is on disk first (it is
+  // saved at the start of every turn; a write that failed then is tried once more); after this
+  // nothing waits: the sound device is let go without waiting for its thread, and the network
+  // worker aborts a fetch at once when the app goes.
+  if (MatchResume::instance) MatchResume::instance->SaveNow();
   if (sdlAudio_) sdlAudio_->Release();
 }
 

@@ -9,6 +9,7 @@
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
+#include "shell/MatchResume.h"
 #include "shell/SingletonPersistanceClass.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
@@ -27,6 +28,7 @@ void BuildManagers(SceneContext& ctx) {
   m->AddComponent<RemoteConfigManager>();
   m->AddComponent<AdManager>();
   m->AddComponent<PluginWrapper>();
+  m->AddComponent<MatchResume>();
 
   Node* soundTemplate = ctx.templates->AddChild("SoundManager");
   soundTemplate->tag = "sound";
