@@ -89,7 +89,10 @@ void MatchResume::MatchDecided() {
 void MatchResume::MatchStarted() { MatchDecided(); }
 
 void MatchResume::SaveNow() {
-  if (file_ && saved_ && !onDisk_) onDisk_ = file_->Write(*saved_);
+  // Written again even when it was written at the turn's start: whatever happened to the file
+  // since (a write that failed, a file removed), the match under way is what the next run finds.
+  const GamePlayManager* gm = GamePlayManager::instance;
+  if (file_ && saved_ && gm && !gm->playPlayerOnBoard.empty()) onDisk_ = file_->Write(*saved_);
 }
 
 std::string MatchResume::Describe(const core::SavedMatch& s) {

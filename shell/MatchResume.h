@@ -32,7 +32,8 @@ class MatchResume : public tav::ComponentOf<MatchResume> {
   void TurnReady();     // a side is readied to roll: the match is saved
   void MatchDecided();  // one side is left: the save goes
   void MatchStarted();  // a new match is laid out: an old save goes
-  // The desktop's quit path: the match under way is on disk before the program ends.
+  // The desktop's quit path: the match under way is on disk before the program ends (its save of
+  // the turn's start, so that the turn is played again from there).
   void SaveNow();
 
   // The buttons.

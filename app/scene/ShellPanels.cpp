@@ -254,8 +254,8 @@ void BuildWinnerBoard(Node* canvas, UiManager* ui, const tav::Scene& scene) {
   // The same match again, beside the way back to the menu.
   ButtonNode(board, "Play_Again_Button", "button_green", {176, 68}, {-92, y - 195}, "Play again", [] {
     if (MatchResume::instance) MatchResume::instance->PlayAgain();
-  }, 23);
-  ButtonNode(board, "Home_Button", "button", {176, 68}, {92, y - 195}, "Main Menu", [ui] { ui->Home(); }, 23);
+  }, 21);
+  ButtonNode(board, "Home_Button", "button", {176, 68}, {92, y - 195}, "Main Menu", [ui] { ui->Home(); }, 21);
   board->AddComponent<WinnerCardFit>();
 }
 }  // namespace
