@@ -108,8 +108,9 @@ int Reject(const std::string& command, const std::string& problem) {
 }
 
 const std::vector<std::string>& ScreenshotScreens() {
-  static const std::vector<std::string> screens = {"menu",  "computer", "local", "turn",   "match",  "winner",
-                                                   "settings", "rules", "leave", "strip", "choice", "pictures"};
+  static const std::vector<std::string> screens = {"menu",  "computer", "local",  "turn",   "match",
+                                                   "winner", "settings", "rules", "leave", "strip",
+                                                   "choice", "resume",   "pictures"};
   return screens;
 }
 

@@ -48,6 +48,18 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
     }
     return "no die choice came up";
   }
+  if (screen == "resume") {
+    // The main menu offering a match left through its confirmation (a settings file is needed, for
+    // the save lies beside it).
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    PlayUntilChoice(app);
+    if (!app.TapButton(ui->gamePlay, {"back_button"})) return "no back button";
+    app.Settle(1.0);
+    if (!app.TapButton(ui->askForConfirmation, {"leave"})) return "no leave button";
+    app.Settle(1.0);
+    tav::Node* resume = ui->main_Menu->FindChild("Resume_Button");
+    return resume && resume->ActiveInHierarchy() ? "" : "no match to resume";
+  }
   if (screen == "match" || screen == "winner") {
     if (!OpenComputerMatch(app, screen == "match" ? 4 : 2, 0)) return "could not start a match";
     if (screen == "match") {

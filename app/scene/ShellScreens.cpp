@@ -26,11 +26,11 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
   Picture(menu, "Logo", "logo", {320, 150}, {0, 262});
   Label(menu, "Tagline", "Four tokens each. Two dice. One way home.", 18, {440, 30}, {0, 160}, kPaper);
   // In the tagline's place while a match can be resumed: who plays and whose turn it is.
-  Node* resume = ButtonNode(menu, "Resume_Button", "button", {340, 60}, {0, 154}, {}, [] {
+  Node* resume = ButtonNode(menu, "Resume_Button", "button", {380, 62}, {0, 153}, {}, [] {
     if (MatchResume::instance) MatchResume::instance->Resume();
   });
-  Label(resume, "Text", "Resume", 21, {300, 28}, {0, 11}, kGold, true);
-  Label(resume, "Detail", "", 14, {310, 20}, {0, -13}, kPaper);
+  Label(resume, "Text", "Resume", 21, {300, 28}, {0, 12}, kGold, true);
+  Label(resume, "Detail", "", 15, {350, 20}, {0, -13}, kPaper);
   resume->SetActive(false);
 
   ButtonNode(menu, "Computer_Button", "button_green", {320, 68}, {0, 75}, "Play vs Computer",
