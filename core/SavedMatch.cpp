@@ -5,6 +5,7 @@
 #include "core/SavedMatch.h"
 
 #include <charconv>
+#include <sstream>
 #include <vector>
 
 #include "core/Board.h"
@@ -17,6 +18,15 @@ namespace {
 constexpr std::string_view kMagic = "tavolani-match";
 
 const char* const kLevelNames[3] = {"normal", "easy", "hard"};
+
+// Messages built piece by piece: `"..." + std::to_string(...)` makes GCC 12 at -O3 report a false
+// -Wrestrict inside std::string.
+template <class... A>
+std::string Say(const A&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
 
 void AppendInt(std::string& s, int64_t v) {
   char buf[24];
@@ -170,7 +180,7 @@ bool ReadName(std::string_view f, std::string& out) {
 SaveReadResult Damaged(int line, const std::string& why) {
   SaveReadResult r;
   r.status = SaveRead::Damaged;
-  r.why = line > 0 ? "line " + std::to_string(line) + ": " + why : why;
+  r.why = line > 0 ? Say("line ", line, ": ", why) : why;
   return r;
 }
 
@@ -178,22 +188,21 @@ SaveReadResult Damaged(int line, const std::string& why) {
 using Fields = std::vector<std::string_view>;
 
 std::string ReadValues(const Fields& f, size_t count, int64_t lo, int64_t hi, int64_t* out) {
-  if (f.size() != count + 1) return "expected " + std::to_string(count) + " value(s)";
+  if (f.size() != count + 1) return Say("expected ", count, " value(s)");
   for (size_t i = 0; i < count; ++i)
     if (!ReadInt(f[i + 1], lo, hi, out[i]))
-      return "'" + std::string(f[i + 1]) + "' is not a whole number from " + std::to_string(lo) + " to " +
-             std::to_string(hi);
+      return Say("'", f[i + 1], "' is not a whole number from ", lo, " to ", hi);
   return {};
 }
 
 template <int N>
 std::string ReadList(const Fields& f, int64_t lo, int64_t hi, SmallList<N>& list) {
   list.clear();
-  if (f.size() - 1 > static_cast<size_t>(N)) return "more than " + std::to_string(N) + " values";
+  if (f.size() - 1 > static_cast<size_t>(N)) return Say("more than ", N, " values");
   for (size_t i = 1; i < f.size(); ++i) {
     int64_t v = 0;
     if (!ReadInt(f[i], lo, hi, v))
-      return "'" + std::string(f[i]) + "' is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+      return Say("'", f[i], "' is not a whole number from ", lo, " to ", hi);
     list.PushBack(static_cast<int32_t>(v));
   }
   return {};
@@ -202,7 +211,7 @@ std::string ReadList(const Fields& f, int64_t lo, int64_t hi, SmallList<N>& list
 std::string ReadRandom(const Fields& f, Random& r) {
   if (f.size() != 5) return "expected 4 values";
   for (size_t i = 0; i < 4; ++i)
-    if (!ReadHex(f[i + 1], r.s[i])) return "'" + std::string(f[i + 1]) + "' is not 16 hex digits";
+    if (!ReadHex(f[i + 1], r.s[i])) return Say("'", f[i + 1], "' is not 16 hex digits");
   return {};
 }
 
@@ -213,7 +222,7 @@ std::string ReadSide(const Fields& f, int32_t index, SavedMatch& s) {
   if (f[2] != keys[0] || f[4] != keys[1] || f[6] != keys[2] || f[8] != keys[3] || f[13] != keys[5])
     return "not a side as written";
   int64_t i = 0, seat = 0, colour = 0;
-  if (!ReadInt(f[1], index, index, i)) return "expected side " + std::to_string(index);
+  if (!ReadInt(f[1], index, index, i)) return Say("expected side ", index);
   if (!ReadInt(f[3], 0, 3, seat)) return "the seat is not 0 to 3";
   if (!ReadInt(f[5], 0, 3, colour)) return "the colour is not 0 to 3";
   int level = -1;
@@ -332,7 +341,7 @@ SaveReadResult ReadSavedMatch(std::string_view text, SavedMatch& out) {
     if (version > kSavedMatchVersion) {
       SaveReadResult r;
       r.status = SaveRead::NewerVersion;
-      r.why = "version " + std::to_string(version) + ", newer than this game's " + std::to_string(kSavedMatchVersion);
+      r.why = Say("version ", version, ", newer than this game's ", kSavedMatchVersion);
       return r;
     }
   }
@@ -347,7 +356,7 @@ SaveReadResult ReadSavedMatch(std::string_view text, SavedMatch& out) {
       return false;
     }
     if (lines.fields[0] != key) {
-      why = std::string("expected '") + key + "'";
+      why = Say("expected '", key, "'");
       return false;
     }
     return true;
@@ -419,8 +428,8 @@ std::string CheckSavedMatch(const SavedMatch& s) {
   const Match& m = s.match;
   if (std::string problem = CheckMatch(m); !problem.empty()) return problem;
   const int32_t sides = m.sideCount;
-  if (s.againstComputer && sides != 2 && sides != 4) return "a match against the computer of " + std::to_string(sides) + " sides";
-  if (s.colour < 0 || s.colour > 3) return "the colour is " + std::to_string(s.colour);
+  if (s.againstComputer && sides != 2 && sides != 4) return Say("a match against the computer of ", sides, " sides");
+  if (s.colour < 0 || s.colour > 3) return Say("the colour is ", int(s.colour));
   if (s.boardTurn != -90 * s.colour) return "the board's turn does not go with the colour";
   int32_t finished = 0;
   for (int32_t i = 0; i < 4; ++i) {
@@ -428,14 +437,14 @@ std::string CheckSavedMatch(const SavedMatch& s) {
     if (i >= sides) {
       if (!(side == Side{}) || m.LevelOf(i) != Level::Normal || !s.names[static_cast<size_t>(i)].empty() ||
           s.colours[static_cast<size_t>(i)] != 0)
-        return "side " + std::to_string(i) + " is not in play but has a record";
+        return Say("side ", i, " is not in play but has a record");
       continue;
     }
-    if (side.seat != SeatOfTurn(sides, i)) return "side " + std::to_string(i) + " sits at the wrong seat";
-    if (side.cpu != (s.againstComputer && i != 0)) return "side " + std::to_string(i) + " has the wrong player";
+    if (side.seat != SeatOfTurn(sides, i)) return Say("side ", i, " sits at the wrong seat");
+    if (side.cpu != (s.againstComputer && i != 0)) return Say("side ", i, " has the wrong player");
     if (s.colours[static_cast<size_t>(i)] != SideColour(sides, s.colour, i))
-      return "side " + std::to_string(i) + " has the wrong colour";
-    if (static_cast<int>(m.LevelOf(i)) > 2) return "side " + std::to_string(i) + " has no level";
+      return Say("side ", i, " has the wrong colour");
+    if (static_cast<int>(m.LevelOf(i)) > 2) return Say("side ", i, " has no level");
     if (s.names[static_cast<size_t>(i)].size() > kSavedNameMaxBytes) return "a name is too long";
     if (side.isWin) {
       ++finished;
@@ -450,7 +459,7 @@ std::string CheckSavedMatch(const SavedMatch& s) {
   if (m.transitSide != -1 || m.transitToken != -1 || m.transitStop != -1) return "a token is under way";
   if ((m.DICE_ONE == 0) != (m.DICE_TWO == 0) || m.DICE_ONE < 0 || m.DICE_ONE > 6 || m.DICE_TWO < 0 || m.DICE_TWO > 6)
     return "the last roll is not two dice";
-  if (m.turnCounter < 0 || m.turnCounter > 2) return "the doubles count is " + std::to_string(m.turnCounter);
+  if (m.turnCounter < 0 || m.turnCounter > 2) return Say("the doubles count is ", int(m.turnCounter));
   auto zero = [](const Random& r) { return (r.s[0] | r.s[1] | r.s[2] | r.s[3]) == 0; };
   if (zero(s.dice) || zero(m.random)) return "a random source has no state";
   return {};

@@ -112,7 +112,7 @@ std::string MatchResume::Describe(const core::SavedMatch& s) {
 }
 
 void MatchResume::ShowButton() {
-  const bool show = saved_.has_value();
+  const bool show = HasSave();
   if (resumeButton) {
     resumeButton->SetActive(show);
     if (show) SetText(resumeButton, "Detail", Describe(*saved_));
@@ -148,7 +148,7 @@ void MatchResume::LayOut(const core::SavedMatch& s) {
 }
 
 void MatchResume::Resume() {
-  if (!saved_ || !GamePlayManager::instance) return;
+  if (!HasSave() || !GamePlayManager::instance) return;
   Click();
   const core::SavedMatch s = *saved_;
   GamePlayManager::instance->GameReset();  // nothing should be on the board, but nothing may stay

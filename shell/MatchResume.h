@@ -40,7 +40,8 @@ class MatchResume : public tav::ComponentOf<MatchResume> {
   void Resume();
   void PlayAgain();
 
-  bool HasSave() const { return saved_.has_value(); }
+  // A save on disk, which the menu offers (one that could not be written is not offered).
+  bool HasSave() const { return saved_.has_value() && onDisk_; }
   const std::optional<core::SavedMatch>& Saved() const { return saved_; }
   // "Ann, Bob, Cy · Bob to play": who plays and whose turn it is.
   static std::string Describe(const core::SavedMatch& save);

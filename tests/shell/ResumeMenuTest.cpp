@@ -243,6 +243,24 @@ TEST(ResumeMenu, WhatCannotBeResumedIsKeptAsideWithOneErrorLineAndNoResume) {
   EXPECT_EQ(ErrorCount(g), 1) << Errors(g);
 }
 
+TEST(ResumeMenu, ASaveThatCannotBeWrittenIsSaidOnceAndNeitherPromisedNorOffered) {
+  TempFolder folder("resume");
+  const std::string settings = folder / "settings";
+  fs::create_directory(settings + ".match.lock");  // no lock can be had on the save
+  ShellGame g(On(settings));
+  g.StartLocalMatch();
+  Roll(g, 1, 2);
+  Roll(g, 3, 4);
+  Roll(g, 1, 2);
+  EXPECT_EQ(ErrorCount(g), 1) << Errors(g);
+  EXPECT_NE(Errors(g).find("The match could not be saved"), std::string::npos) << Errors(g);
+  g.TapMatch("Game_Play_Canvas/Back_Button");
+  EXPECT_EQ(g.Ui("Leave_Panel/BG/Text")->GetComponent<tav::TextLabel>()->text, MatchResume::kLeaveFinal);
+  g.TapUi("Leave_Panel/BG/Yes_Button");
+  EXPECT_FALSE(g.UiShown("Main_Menu/Resume_Button"));
+  EXPECT_FALSE(fs::exists(settings + ".match"));
+}
+
 TEST(ResumeMenu, PlayAgainStartsTheSameMatchAfresh) {
   TempFolder folder("resume");
   const std::string settings = folder / "settings";
