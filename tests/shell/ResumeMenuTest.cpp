@@ -16,6 +16,7 @@
 #include "rules/GamePlayManager.h"
 #include "setup/BoardSetUP.h"
 #include "shell/MatchResume.h"
+#include "shell/MatchSaveFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -241,6 +242,40 @@ TEST(ResumeMenu, WhatCannotBeResumedIsKeptAsideWithOneErrorLineAndNoResume) {
   g.StartLocalMatch();
   EXPECT_TRUE(fs::is_directory(save));
   EXPECT_EQ(ErrorCount(g), 1) << Errors(g);
+}
+
+TEST(ResumeMenu, ASaveCutAtEveryLengthIsKeptAsideWholeAndNothingOfItIsUsed) {
+  std::string good;
+  {
+    TempFolder folder("resume");
+    ShellGame g(On(folder / "settings"));
+    g.StartComputerMatch();
+    Roll(g, 5, 3);
+    good = Read(folder / "settings.match");
+  }
+  TempFolder folder("resume");
+  const std::string save = folder / "settings.match";
+  for (size_t len = 0; len <= good.size(); ++len) {
+    fs::remove(save);
+    fs::remove(save + ".corrupt");
+    Write(save, good.substr(0, len));
+    tav::CaptureSink sink;
+    tav::Log log;
+    log.SetSink(&sink);
+    MatchSaveFile file(save, &log);
+    const std::optional<core::SavedMatch> found = file.Load();
+    if (len == good.size()) {
+      ASSERT_TRUE(found.has_value());
+      EXPECT_TRUE(sink.Lines().empty());
+      EXPECT_EQ(Read(save), good);
+      continue;
+    }
+    ASSERT_FALSE(found.has_value()) << "cut at " << len;
+    ASSERT_EQ(sink.Lines().size(), 1u) << "cut at " << len;
+    EXPECT_EQ(sink.Lines()[0].level, tav::LogLevel::Error);
+    EXPECT_FALSE(fs::exists(save));
+    ASSERT_EQ(Read(save + ".corrupt"), good.substr(0, len)) << "cut at " << len;
+  }
 }
 
 TEST(ResumeMenu, ASaveThatCannotBeWrittenIsSaidOnceAndNeitherPromisedNorOffered) {
