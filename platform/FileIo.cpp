@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/random.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +48,11 @@ bool WriteAll(int fd, std::string_view data) {
 // process, the time and a counter does.
 std::string RandomSuffix() {
   uint64_t v = 0;
-  if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+  bool random = false;
+#ifndef __EMSCRIPTEN__  // the browser's C library has no getrandom
+  random = ::getrandom(&v, sizeof v, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof v);
+#endif
+  if (!random) {
     static uint64_t counter = 0;
     v = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter;
@@ -257,17 +263,37 @@ std::optional<std::string> KeepAside(const std::string& file, const std::string&
   for (int n = 0; n < 1000; ++n) {
     std::string name = file + suffix;
     if (n > 0) name.append(".").append(std::to_string(n));
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) {
       if (error) *error = ErrorText(errno);
       return std::nullopt;
     }
-    // A file system without no-replace renames: a second name, then the first one goes.
+#endif
+    // A file system (or a C library, as the browser's) without no-replace renames: a second name,
+    // then the first one goes.
     if (::link(file.c_str(), name.c_str()) != 0) {
       if (errno == EEXIST) continue;
-      if (error) *error = ErrorText(errno);
-      return std::nullopt;
+      if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) {
+        if (error) *error = ErrorText(errno);
+        return std::nullopt;
+      }
+      // No hard links either (the browser's file system): the name is taken by creating it
+      // exclusively, then the file is renamed over that empty placeholder of our own.
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        if (error) *error = ErrorText(errno);
+        return std::nullopt;
+      }
+      ::close(fd);
+      if (::rename(file.c_str(), name.c_str()) != 0) {
+        if (error) *error = ErrorText(errno);
+        ::unlink(name.c_str());
+        return std::nullopt;
+      }
+      return name;
     }
     if (::unlink(file.c_str()) != 0) {
       if (error) *error = ErrorText(errno);

@@ -36,6 +36,13 @@ class AppServices {
   virtual bool IsDebugBuild() const = 0;
   virtual NetworkReachability Reachability() const = 0;
   virtual void SetClipboard(const std::string& text) = 0;
+  // Hands text to the system's share sheet; true when there is one. Where there is none the text
+  // goes to the clipboard and the answer is false.
+  virtual bool ShareText(const std::string& title, const std::string& text) {
+    (void)title;
+    SetClipboard(text);
+    return false;
+  }
   virtual void Minimize() = 0;
   virtual std::string Locale() const = 0;  // e.g. "de_DE.UTF-8"
 };

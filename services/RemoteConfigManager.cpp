@@ -106,6 +106,10 @@ void RemoteConfigManager::OnCreated() {
   options.limits.timeoutSeconds = fetchTimeoutSeconds;
   options.limits.maxBytes = maxResponseBytes;
   options.minimumFetchIntervalSeconds = minimumFetchIntervalSeconds;
+  if (GetPlatform().httpTransport) {
+    options.loop = &GetPlatform().loop;
+    options.transport = GetPlatform().httpTransport;
+  }
   client_ = std::make_unique<tav::net::RemoteConfigClient>(options);
   push_ = std::make_unique<tav::net::PushClient>(GetPlatform().Settings(), GetPlatform().loop, PREF_PUSH_TOKEN);
 }

@@ -1,7 +1,8 @@
 // Remote configuration and the push token: fetches the newest version, the force flag, the update
 // note and the online-game address; caches the address; drives the online-game button and the
 // forced-update notice. The service's dependency check and the fetch run on the remote client's
-// worker thread; the fetch's completion comes back to the main loop.
+// worker thread (in a browser, as posted work of the main loop, through the platform's transport);
+// the fetch's completion comes back to the main loop.
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -91,9 +91,10 @@ void UiManager::InvokeShareApp() {
 
 void UiManager::ShareTextUseOfShareKit(const std::string& _message, int32_t _witchTypeOfShareCount) {
   if (_witchTypeOfShareCount == 0) {
-    // The desktop's share sheet: the text goes to the clipboard, and a toast says so.
-    GetPlatform().app->SetClipboard(_message);
-    if (PluginWrapper::instance) PluginWrapper::instance->ShowToast("Copied to the clipboard, ready to share", 1);
+    // The system's share sheet where there is one (a browser's); else the text goes to the
+    // clipboard, and a toast says so.
+    if (!GetPlatform().app->ShareText("Tavolani", _message) && PluginWrapper::instance)
+      PluginWrapper::instance->ShowToast("Copied to the clipboard, ready to share", 1);
     GetPlatform().log.Info("Share Sheet was closed. Result code: ", "Done");
   } else if (_witchTypeOfShareCount == 1) {
     // The WhatsApp composer: its web address carries the text.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/KeyboardPlay.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -67,8 +68,6 @@ class DesktopApp {
   bool WriteScreenshot(const std::string& path);
 
  private:
-  bool OnTypingKey(tav::sdl::PlayKey key);
-
   bool ok_ = false;
   std::string error_;
   tav::CaptureSink capture_;
@@ -79,9 +78,7 @@ class DesktopApp {
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
   tav::sdl::SdlAudio* sdlAudio_ = nullptr;
-  // Compared with what is drawn before they are followed: the nodes may have gone.
-  const tav::Node* keyFocus_ = nullptr;
-  const tav::Node* coveredFocus_ = nullptr;  // the item a dialog came over
+  std::unique_ptr<KeyboardPlay> keys_;
   int firstFrameFd_ = -1;
   bool firstFramed_ = false;
 };

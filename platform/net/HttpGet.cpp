@@ -1,13 +1,16 @@
-// libcurl behind the bounded GET. Signals are off (threads), protocols are limited on the first
-// request and on redirects, and the body is cut off as soon as it passes the cap.
-// libcurl is loaded on the first request, not at process start: with its TLS, Kerberos and LDAP
-// libraries it is about thirty shared objects, whose loading took longer than everything else
-// before the game's first frame, and a game with no configuration address never needs it.
+// libcurl behind the bounded GET (a build without it, such as the browser's, answers with an error).
+// Signals are off (threads), protocols are limited on the first request and on redirects, and the
+// body is cut off as soon as it passes the cap. libcurl is loaded on the first request, not at
+// process start: with its TLS, Kerberos and LDAP libraries it is about thirty shared objects, whose
+// loading took longer than everything else before the game's first frame, and a game with no
+// configuration address never needs it.
 #include "platform/net/HttpGet.h"
 
+#if TAV_HAVE_CURL
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +18,7 @@
 
 namespace tav::net {
 
+#if TAV_HAVE_CURL
 namespace {
 
 struct CurlApi {
@@ -122,19 +126,6 @@ CURLcode Perform(const CurlApi& api, CURL* curl, const std::atomic<bool>* cancel
 
 }  // namespace
 
-bool IsFetchableAddress(const std::string& url) {
-  if (url.size() > 2048) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7F) return false;
-  std::string lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t hostAt = 0;
-  if (lower.rfind("https://", 0) == 0) hostAt = 8;
-  else if (lower.rfind("http://", 0) == 0) hostAt = 7;
-  else return false;
-  return url.size() > hostAt && url[hostAt] != '/';
-}
-
 HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel) {
   HttpResult r;
   if (!IsFetchableAddress(url)) {
@@ -204,6 +195,28 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::
   }
   r.body = std::move(t.body);
   return r;
+}
+
+#else
+HttpResult HttpGet(const std::string& url, const HttpLimits&, const std::atomic<bool>*) {
+  HttpResult r;
+  r.error = IsFetchableAddress(url) ? HttpError::Transport : HttpError::BadAddress;
+  r.message = IsFetchableAddress(url) ? "this build has no network library" : "not an http or https address";
+  return r;
+}
+#endif
+
+bool IsFetchableAddress(const std::string& url) {
+  if (url.size() > 2048) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  size_t hostAt = 0;
+  if (lower.rfind("https://", 0) == 0) hostAt = 8;
+  else if (lower.rfind("http://", 0) == 0) hostAt = 7;
+  else return false;
+  return url.size() > hostAt && url[hostAt] != '/';
 }
 
 }  // namespace tav::net

@@ -55,50 +55,43 @@ bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
   return true;
 }
 
-ScreenFit SdlFrontEnd::Fit() const {
+Letterbox SdlFrontEnd::Box() const {
   int w = 0, h = 0;
   if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-  return scene_ ? scene_->shapes.Fit(w, h) : ScreenShapes{}.Fit(w, h);
+  return FitReference(w, h, scene_ ? scene_->shapes : ScreenShapes{});
+}
+
+ScreenFit SdlFrontEnd::Fit() const {
+  const Letterbox b = Box();
+  return {b.screen, b.scale, b.offsetX, b.offsetY};
 }
 
 void SdlFrontEnd::SyncScreen() {
-  if (scene_ && sdlRenderer_) scene_->SetScreenSize(Fit().size);
+  if (scene_ && sdlRenderer_) scene_->SetScreenSize(Box().screen);
 }
 
 ScreenSize SdlFrontEnd::ReferenceAreaPixels() const {
   if (!renderer_) return {};
-  const ScreenFit f = Fit();
-  return {static_cast<int>(std::lround(f.size.x * f.scale)), static_cast<int>(std::lround(f.size.y * f.scale))};
+  return tav::ReferenceAreaPixels(Box());
 }
 
 Vector2 SdlFrontEnd::WindowToReference(float wx, float wy) const {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-  const ScreenFit f = Fit();
-  const float ox = wx * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
-  const float oy = wy * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
-  return {(ox - f.offsetX) / f.scale, (oy - f.offsetY) / f.scale};
+  return tav::WindowToReference(Box(), wx, wy, static_cast<float>(ww), static_cast<float>(wh));
 }
 
 Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-  const ScreenFit f = Fit();
-  const float ox = f.offsetX + ref.x * f.scale, oy = f.offsetY + ref.y * f.scale;
-  return {ox * static_cast<float>(ww) / static_cast<float>(std::max(ow, 1)),
-          oy * static_cast<float>(wh) / static_cast<float>(std::max(oh, 1))};
+  return tav::ReferenceToWindow(Box(), ref, static_cast<float>(ww), static_cast<float>(wh));
 }
 
 bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   if (!scene_) return false;
   auto tap = [&](Vector2 ref) {
     // Outside the letterboxed screen (or a window with no area, while minimised): no tap.
-    if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return;
-    const Vector2 screen = scene_->ScreenSize();
-    if (ref.x < 0 || ref.y < 0 || ref.x > screen.x || ref.y > screen.y) return;
-    scene_->TapAt(ref);
+    if (OnReferenceScreen(ref, scene_->ScreenSize())) scene_->TapAt(ref);
   };
   // The scene is laid out for the window's present size before a tap is mapped onto it.
   SyncScreen();
@@ -122,23 +115,14 @@ bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-        // The first press ends the typing of a name; only then is it the back key.
-        if (!scene_->FocusedInput())
-          input_->PressBack();
-        else if (!(onPlayKey && onPlayKey(PlayKey::EndTyping)))
-          scene_->Focus(nullptr);
-      } else if (k == SDLK_BACKSPACE) {
-        if (scene_->FocusedInput())
-          scene_->Backspace();
-        else
-          input_->PressBack();
-      } else if (onPlayKey) {
-        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-        if (k == SDLK_SPACE && !scene_->FocusedInput()) onPlayKey(PlayKey::Space);
-        if (k == SDLK_TAB) onPlayKey(shift ? PlayKey::ShiftTab : PlayKey::Tab);
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) onPlayKey(PlayKey::Enter);
-      }
+      KeyName key = KeyName::Other;
+      if (k == SDLK_ESCAPE) key = KeyName::Escape;
+      if (k == SDLK_AC_BACK) key = KeyName::SystemBack;
+      if (k == SDLK_BACKSPACE) key = KeyName::Backspace;
+      if (k == SDLK_SPACE) key = KeyName::Space;
+      if (k == SDLK_TAB) key = KeyName::Tab;
+      if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = KeyName::Enter;
+      HandleKeyPress(key, (e.key.keysym.mod & KMOD_SHIFT) != 0, *scene_, *input_, onPlayKey);
       break;
     }
     default:

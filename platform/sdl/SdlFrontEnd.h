@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Keys.h"
 #include "platform/MainLoop.h"
 #include "platform/Services.h"
 #include "platform/Scene.h"
@@ -38,9 +39,7 @@ struct WindowOptions {
 };
 
 // Keys for keyboard play, handled by the app before the default mapping. Return true when taken.
-// EndTyping: Escape (or the Android back key) while an input has focus; when the app does not take
-// it, the typing just ends.
-enum class PlayKey { Space, Tab, ShiftTab, Enter, EndTyping };
+using PlayKey = tav::PlayKey;
 
 class SdlFrontEnd {
  public:
@@ -95,6 +94,7 @@ class SdlFrontEnd {
   ScreenSize ReferenceAreaPixels() const;
 
  private:
+  Letterbox Box() const;
   SdlRenderer::FrameInfo Info() const;
   bool Animating() const;
 

@@ -92,14 +92,9 @@ SdlRenderer::~SdlRenderer() {
 }
 
 Letterbox SdlRenderer::ComputeLetterbox(const Scene& scene) const {
-  Letterbox b;
-  SDL_GetRendererOutputSize(r_, &b.outW, &b.outH);
-  const ScreenFit fit = scene.shapes.Fit(b.outW, b.outH);
-  b.scale = fit.scale;
-  b.offsetX = fit.offsetX;
-  b.offsetY = fit.offsetY;
-  b.screen = fit.size;
-  return b;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  return FitReference(w, h, scene.shapes);
 }
 
 namespace {

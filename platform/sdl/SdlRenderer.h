@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 
@@ -60,11 +61,7 @@ struct RenderAssets {
   Color backdrop{0.06f, 0.08f, 0.14f, 1};
 };
 
-struct Letterbox {
-  float scale = 1, offsetX = 0, offsetY = 0;  // output pixel = offset + scale * reference pixel
-  int outW = 480, outH = 854;
-  Vector2 screen{480, 854};  // the scene's screen in reference pixels
-};
+using Letterbox = tav::Letterbox;
 
 class SdlRenderer {
  public:
