@@ -44,7 +44,7 @@ void MatchResume::OnCreated() {
 
 void MatchResume::OnFirstEnabled() { ShowButton(); }
 
-std::optional<core::SavedMatch> MatchResume::Capture() const {
+std::optional<core::SavedMatch> MatchResume::Capture() {
   GamePlayManager* gm = GamePlayManager::instance;
   UiManager* ui = UiManager::instance;
   BoardSetUP* setup = BoardSetUP::instance;
@@ -61,7 +61,8 @@ std::optional<core::SavedMatch> MatchResume::Capture() const {
     }
   s.dice = GetPlatform().random.State();
   if (const std::string why = core::CheckSavedMatch(s); !why.empty()) {
-    GetPlatform().log.Error("The match cannot be saved: ", why);
+    if (!captureFailureLogged_) GetPlatform().log.Error("The match cannot be saved: ", why);
+    captureFailureLogged_ = true;  // said once a run, as a failed write is
     return std::nullopt;
   }
   return s;

@@ -48,7 +48,7 @@ class MatchResume : public tav::ComponentOf<MatchResume> {
 
  private:
   // The match on the board as a save; nullopt when it cannot be one (then nothing is written).
-  std::optional<core::SavedMatch> Capture() const;
+  std::optional<core::SavedMatch> Capture();
   // Lays out a match from a save's setup: mode, sides, colour, board turn, names, levels.
   void LayOut(const core::SavedMatch& setup);
   void ShowButton();
@@ -56,4 +56,5 @@ class MatchResume : public tav::ComponentOf<MatchResume> {
   std::optional<MatchSaveFile> file_;
   std::optional<core::SavedMatch> saved_;  // the save of the match under way, or the one found
   bool onDisk_ = false;                    // saved_ is written
+  bool captureFailureLogged_ = false;
 };
