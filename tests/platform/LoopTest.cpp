@@ -186,6 +186,51 @@ TEST(MainLoop, ASequenceThatStopsItsOwnerEndsAtItsNextWait) {
   EXPECT_EQ(out.back(), "instant");
 }
 
+namespace {
+// "c0", "c1"...: appended, not "c" + to_string (GCC 12 warns of an overlapping copy there in Release).
+std::string CrowdName(int i) {
+  std::string name = "c";
+  name += std::to_string(i);
+  return name;
+}
+
+// While it runs, starts many sequences and calls and stops one started before it, so that the
+// loop's records grow and move under it; then it waits once more.
+Sequence Crowds(MainLoop& loop, Journal& out, const void* crowd, uint64_t victim, int& finished) {
+  co_await Wait(0.1);
+  for (int i = 0; i < 64; ++i) {
+    loop.Start(crowd, Waits(out, CrowdName(i), {0.05 * (i % 3)}));
+    loop.Delay(0.01 * (i % 5), [&finished] { ++finished; }, crowd);
+  }
+  loop.Stop(victim);
+  out.push_back("crowded");
+  co_await Wait(0.1);
+  out.push_back("crowd-end");
+}
+}  // namespace
+
+TEST(MainLoop, RecordsMadeAndRemovedWhileASequenceRunsLeaveItsOwnRecordRight) {
+  MainLoop loop;
+  Journal out;
+  int owner = 0, crowd = 0, victimOwner = 0, finished = 0;
+  const uint64_t victim = loop.Start(&victimOwner, Steps(out, "v", 0.1, 5));
+  const uint64_t id = loop.Start(&owner, Crowds(loop, out, &crowd, victim, finished));
+  loop.Advance(0.1);
+  EXPECT_TRUE(loop.IsRunning(id));
+  EXPECT_FALSE(loop.IsRunning(victim));
+  EXPECT_EQ(std::count(out.begin(), out.end(), "crowded"), 1);
+  loop.Advance(1.0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "crowd-end"), 1);
+  EXPECT_FALSE(loop.IsRunning(id));
+  EXPECT_EQ(loop.RunningCount(&owner), 0);
+  EXPECT_EQ(loop.RunningCount(&crowd), 0);
+  EXPECT_EQ(finished, 64);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(std::count(out.begin(), out.end(), CrowdName(i)), 1) << i;
+  EXPECT_EQ(std::count(out.begin(), out.end(), "v1"), 1);  // due just before the crowd, at 0.1 s
+  EXPECT_EQ(std::count(out.begin(), out.end(), "v2"), 0);  // stopped before it
+  EXPECT_FALSE(loop.HasEvents());
+}
+
 TEST(MainLoop, CancelledCallNeverRuns) {
   MainLoop loop;
   int ran = 0;
