@@ -155,7 +155,7 @@ bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
   UiManager* ui = UiManager::instance;
   ComputerMode* cm = ComputerMode::instince;
   if (!ui || !ui->main_Menu || !cm || !cm->compureSelection) return false;
-  if (!app.TapButton(ui->main_Menu, {"computer"})) return false;
+  if (!app.TapButton(ui->main_Menu, {"computer_button"})) return false;  // by name: a name may say "Computer"
   app.Settle(1.0);
   if (!app.TapButton(cm->compureSelection, {sides == 4 ? "4 sides" : "2 sides"})) return false;
   if (!app.TapButton(cm->compureSelection, {"color_" + std::to_string(colour + 1)})) return false;

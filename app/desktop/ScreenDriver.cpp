@@ -15,9 +15,10 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
   if (!ui || !ui->main_Menu) return "the main menu is not built";
   if (screen == "menu") return {};
   if (screen == "settings") return app.TapButton(ui->main_Menu, {"setting"}) ? (app.Settle(1.0), "") : "no settings button";
-  if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
-  if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer"}) ? (app.Settle(1.0), "") : "no computer button";
-  if (screen == "local") return app.TapButton(ui->main_Menu, {"local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
+  // Menu buttons by their node names first: "Resume" lists the players' names, which may say anything.
+  if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules_button", "rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
+  if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer_button"}) ? (app.Settle(1.0), "") : "no computer button";
+  if (screen == "local") return app.TapButton(ui->main_Menu, {"local_button", "local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
   if (screen == "turn" || screen == "leave" || screen == "strip") {
     // A four-side match just opened, waiting for the first side to roll; then, for the others, the
     // leave confirmation or the settings strip opened over it.
