@@ -29,7 +29,10 @@ static void PrintHelp() {
             << "                resume|pictures (--size: the window in pixels, from 360x640; 480x854 by\n"
             << "                default)\n"
             << "  dev-grid      the board grid generator (a developers' layout aid); with --out F.png\n"
-            << "                it is rendered offscreen instead of shown in a window\n\n"
+            << "                it is rendered offscreen instead of shown in a window\n"
+            << "  monkey        a seeded stream of random input into the game, offscreen on a virtual clock,\n"
+            << "                checked after every event: [--seed S] [--events N] [--tail N] [--every-event];\n"
+            << "                a failure prints its event number and the events before it (exit 1)\n\n"
             << "options:\n"
             << "  --help, --version\n"
             << "  --settings-file PATH     where settings are kept (also $TAVOLANI_SETTINGS)\n"
@@ -108,12 +111,13 @@ int main(int argc, char** argv) {
   }
 
   if (command == "simulate") return RunSimulate(cl);
-  if (command != "" && command != "screenshot" && command != "dev-grid")
+  if (command != "" && command != "screenshot" && command != "dev-grid" && command != "monkey")
     return Reject("", "unknown command '" + LogSafe(command) + "'");
   if (problem = ParseDesktopOptions(command, cl); !problem.empty()) return Reject(command, problem);
 #ifdef TAV_HAVE_SDL
   if (command.empty()) return RunPlay(cl);
   if (command == "screenshot") return RunScreenshot(cl);
+  if (command == "monkey") return RunMonkey(cl);
   return RunDevGrid(cl);
 #else
   std::cerr << "tavolani: this build has no desktop front end (it was configured with TAV_WITH_SDL=OFF), so "

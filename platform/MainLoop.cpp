@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Node.h"
@@ -75,6 +76,7 @@ class ById {
   }
   const_iterator find(uint64_t id) const { return const_cast<ById*>(this)->find(id); }
   size_t count(uint64_t id) const { return find(id) != end() ? 1 : 0; }
+  size_t size() const { return entries_.size(); }
   void erase(iterator it) { entries_.erase(it); }
   size_t erase(uint64_t id) {
     auto it = find(id);
@@ -389,6 +391,26 @@ bool MainLoop::HasEvents() const {
 double MainLoop::NextEventTime() const {
   impl_->PruneTop();
   return impl_->queue.empty() ? std::numeric_limits<double>::infinity() : impl_->queue.top().time;
+}
+
+MainLoop::Load MainLoop::Pending() const {
+  Load l;
+  l.queued = impl_->queue.size();
+  l.calls = impl_->calls.size();
+  l.tweens = impl_->tweens.size();
+  {
+    std::lock_guard lock(impl_->postMutex);
+    l.posted = impl_->posted.size();
+  }
+  std::unordered_map<OwnerKey, size_t> byOwner;
+  for (auto& [id, rec] : impl_->seqs) {
+    if (rec.cancelled) continue;
+    ++l.sequences;
+    l.mostSequencesOfOneOwner = std::max(l.mostSequencesOfOneOwner, ++byOwner[rec.owner]);
+  }
+  byOwner.clear();
+  for (auto& [id, rec] : impl_->calls) l.mostCallsOfOneOwner = std::max(l.mostCallsOfOneOwner, ++byOwner[rec.owner]);
+  return l;
 }
 
 void MainLoop::Frame(double dt) {

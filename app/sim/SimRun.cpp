@@ -11,6 +11,7 @@
 
 #include "app/sim/Simulator.h"
 #include "core/Board.h"
+#include "services/OpenAddress.h"
 
 void SimTotals::Add(const MatchOutcome& m, int32_t sides) {
   ++matches;
@@ -103,7 +104,8 @@ bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>
     else if (word == "person")
       p = SeatPlayer::person;
     else {
-      why = "--levels takes easy, normal, hard or person for each seat, not '" + word + "'";
+      const std::string shown = LogSafe(word, 120);  // what was typed, made safe to print
+      why = "--levels takes easy, normal, hard or person for each seat, not '" + shown + "'";
       out.clear();
       return false;
     }

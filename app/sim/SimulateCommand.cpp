@@ -55,8 +55,7 @@ int RunSimulate(const CommandLine& cl) {
       {"--levels", "L,L,..",
        [&](const std::string& s) {
          levels = s;
-         return s.empty() ? std::string("--levels needs a level for each seat, such as hard,normal,normal,normal")
-                          : std::string();
+         return std::string();
        }},
       {"--check", "",
        [&](const std::string&) {
@@ -70,10 +69,17 @@ int RunSimulate(const CommandLine& cl) {
        }},
   };
   if (std::string problem = ParseOptions(cl.args, table); !problem.empty()) return Reject("simulate", problem);
+
   // Read once every option is known: the number of levels depends on --sides.
   if (levels) {
     std::string why;
     if (!ParseLevels(*levels, options.sides, options.levels, why)) return Reject("simulate", why);
+    // The scene's sides are played by its own controllers: a person's seat only by taps, the
+    // computer's only at Normal.
+    if (options.engine == SimEngine::scene)
+      return Reject("simulate",
+                    "--levels needs the core engine (--engine core): the scene engine cannot yet play a person's "
+                    "seat by the computer, nor the computer at another level than normal");
   }
 
   std::ofstream trace;

@@ -244,6 +244,38 @@ TEST(MainLoop, CancelledCallNeverRuns) {
   EXPECT_FALSE(loop.Cancel(id));
 }
 
+// What waits on the loop, as watchdogs read it: a cancelled call leaves the queue only when its time
+// comes; sequences and calls are counted by owner, a stopped sequence no more.
+TEST(MainLoop, PendingWorkCountsCancelledEntriesUntilTheyComeUpAndTheBusiestOwner) {
+  MainLoop loop;
+  Journal out;
+  int a = 0, b = 0;
+  const uint64_t call = loop.Delay(5.0, [] {}, &a);
+  loop.Delay(1.0, [] {}, &b);
+  loop.Delay(1.0, [] {}, &b);
+  loop.Start(&a, Steps(out, "x", 1.0, 3));
+  const uint64_t second = loop.Start(&a, Steps(out, "y", 1.0, 3));
+  loop.Start(&b, Steps(out, "z", 1.0, 3));
+  MainLoop::Load l = loop.Pending();
+  EXPECT_EQ(l.calls, 3u);
+  EXPECT_EQ(l.mostCallsOfOneOwner, 2u);
+  EXPECT_EQ(l.sequences, 3u);
+  EXPECT_EQ(l.mostSequencesOfOneOwner, 2u);
+  EXPECT_EQ(l.queued, 6u);
+
+  loop.Cancel(call);
+  loop.Stop(second);
+  l = loop.Pending();
+  EXPECT_EQ(l.calls, 2u);
+  EXPECT_EQ(l.sequences, 2u);
+  EXPECT_EQ(l.mostSequencesOfOneOwner, 1u);
+  EXPECT_EQ(l.queued, 6u) << "cancelled entries stay queued until their time";
+  loop.Advance(10.0);
+  l = loop.Pending();
+  EXPECT_EQ(l.queued, 0u);
+  EXPECT_EQ(l.calls + l.sequences + l.tweens + l.posted, 0u);
+}
+
 TEST(MainLoop, PostedWorkFromAnotherThreadRunsOnTheLoop) {
   MainLoop loop;
   std::thread::id ranOn;
