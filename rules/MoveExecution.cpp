@@ -68,6 +68,8 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
       panel->localPosition = {shift, 0, 0};
     }
     choiceDiceInMove->localPosition = {at.x, at.y, 0};
+    // Open already for another token: shown afresh, so that its card finds its place round this one.
+    if (choiceDiceInMove->ActiveSelf()) choiceDiceInMove->SetActive(false);
     choiceDiceInMove->SetActive(true);
     option->playerId = _myPlayerId;
     option->tokenId = _playerTokenId;

@@ -258,6 +258,7 @@ class Monkey {
   PlayerModeSelection matchMode_ = PlayerModeSelection::local;
   bool keepPlaying_ = true;  // this match is meant to be played out: leaving is rarely confirmed
   bool panelWasOpen_ = false;
+  bool winnerSeen_ = false;  // the winner board of the match in play has shown
 
   // Standing still.
   uint64_t moves_ = 0;  // with the recorder's count, anything the game did: a die choice, a match
@@ -818,12 +819,22 @@ std::string Monkey::Help() {
 void Monkey::Follow() {
   const GamePlayManager* gm = GamePlayManager::instance;
   const size_t sides = gm ? gm->playPlayerOnBoard.size() : 0;
+  // "Play again" lays the next match out in the tap that takes the winner board away: the board
+  // gone with a match still laid out is a new match.
+  const bool winner = UiManager::instance && Live(UiManager::instance->winnerPanel);
+  if (matchLive_ && winnerSeen_ && !winner && sides > 0) {
+    matchLive_ = false;
+    rec_.Idle();
+  }
+  winnerSeen_ = matchLive_ && (winnerSeen_ || winner);
   if (sides > 0 && !matchLive_) {
     matchLive_ = true;
     ++figures_.matchesStarted;
     matchMode_ = UiManager::instance ? UiManager::instance->myMode : PlayerModeSelection::local;
     ++(matchMode_ == PlayerModeSelection::cpu ? figures_.cpuMatches : figures_.localMatches);
     rec_.Begin(&outcome_, static_cast<int32_t>(figures_.matchesStarted), static_cast<int32_t>(sides), matchMode_);
+    // A resumed match comes with the sides that finished before it was left.
+    rec_.finished = gm->winnerPlayerIndex;
     keepPlaying_ = rng_.Range(0, 5) != 0;
     ++moves_;
   } else if (sides == 0 && matchLive_) {
