@@ -1,7 +1,8 @@
 // Resuming and playing again in a window: closing the window in the middle of a match ends the
 // window loop with the match on disk, as the save of its turn's start (here it was removed behind
 // the game's back after that turn began, so only the quit path can have written it); the menu's
-// "Resume" and the winner board's "Play again" are reached with Tab and taken with Enter.
+// "Resume" and the winner board's "Play again" are reached with Tab and taken with Enter, and so is
+// the settings' "Fast moves", whose panel the back key closes.
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
@@ -116,6 +117,33 @@ TEST(ResumeWindow, ResumeAndPlayAgainAreReachedWithTabAndTakenWithEnter) {
   // A match is under way again: the back key asks whether to leave it.
   Key(app, SDLK_ESCAPE);
   EXPECT_TRUE(UiManager::instance->askForConfirmation->ActiveInHierarchy());
+}
+
+TEST(ResumeWindow, FastMovesIsReachedWithTabAndTakenWithEnterAndTheBackKeyClosesItsPanel) {
+  TempFolder folder("keys");
+  DesktopApp app(Window(folder / "settings"));
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  app.Settle(1.0);
+  UiManager* ui = UiManager::instance;
+  ASSERT_TRUE(TabTo(app, ui->main_Menu->FindChild("Setting")));
+  Key(app, SDLK_RETURN);
+  app.Settle(1.0);
+  ASSERT_TRUE(ui->setting_panel->ActiveInHierarchy());
+  tav::Node* fast = ui->setting_panel->FindChild("Fast_Moves");
+  ASSERT_TRUE(TabTo(app, fast));
+  EXPECT_FALSE(GamePlayManager::instance->fastMoves);
+  Key(app, SDLK_RETURN);
+  EXPECT_TRUE(GamePlayManager::instance->fastMoves);
+  EXPECT_TRUE(fast->Find("Button/On")->ActiveSelf());
+  EXPECT_EQ(app.Platform().Settings().GetInt("FastMoves", 0), 1);
+  ASSERT_TRUE(TabTo(app, fast));
+  Key(app, SDLK_RETURN);
+  EXPECT_FALSE(GamePlayManager::instance->fastMoves);
+  Key(app, SDLK_ESCAPE);
+  app.Settle(1.0);
+  EXPECT_FALSE(ui->setting_panel->ActiveInHierarchy());
+  EXPECT_TRUE(ui->main_Menu->ActiveInHierarchy());
+  EXPECT_EQ(app.Platform().Settings().GetInt("FastMoves", 1), 0);
 }
 
 #endif
