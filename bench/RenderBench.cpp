@@ -1,16 +1,19 @@
 // Speed of the desktop front end with SDL's software renderer at 480 x 854: one full match frame,
 // start to the first main-menu frame, frames drawn and CPU used while idle, resident memory, and
-// the time from closing the window to the app being gone.
+// the time from closing the window to the app being gone (on the menu, and mid-match writing the
+// saved match).
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -156,6 +159,43 @@ void BM_QuitAfterTheWindowCloses(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QuitAfterTheWindowCloses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same in the middle of a match, with the settings (and so the saved match) in a file on the
+// disk of the system's temporary folder: the quit path writes the save, flushed, before the app goes.
+void BM_QuitMidMatchWritingTheSave(benchmark::State& state) {
+  std::error_code ec;
+  std::string folder = (std::filesystem::temp_directory_path(ec) / "tav-bench-quit-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  for (auto _ : state) {
+    DesktopOptions o = Options();
+    o.audio = true;
+    o.settingsPath = folder + "/settings";
+    auto app = std::make_unique<DesktopApp>(o);
+    if (!OpenComputerMatch(*app, 4, 0)) {
+      state.SkipWithError("no match");
+      break;
+    }
+    std::chrono::steady_clock::time_point pushed;
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      pushed = std::chrono::steady_clock::now();
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    });
+    app->Run();
+    app.reset();
+    const auto gone = std::chrono::steady_clock::now();
+    closer.join();
+    state.SetIterationTime(std::chrono::duration<double>(gone - pushed).count());
+    if (!std::filesystem::exists(folder + "/settings.match")) state.SkipWithError("no save written");
+  }
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_QuitMidMatchWritingTheSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Move execution: playing the next pending value (automatically or by offering a choice), a person's
 // choice of token and die, the nest exit, the move square by square, captures with their bonus of 20
 // and tokens reaching the goal with their bonus of 10. The rules core decides each step; here it is
-// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value.
+// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value (with
+// Fast moves half the step, and on a computer's turn half the waits).
 #include <string>
 
 #include "board/GlobalPositions.h"
@@ -75,6 +76,8 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
       panel->localPosition = {shift, 0, 0};
     }
     choiceDiceInMove->localPosition = {at.x, at.y, 0};
+    // Open already for another token: shown afresh, so that its card finds its place round this one.
+    if (choiceDiceInMove->ActiveSelf()) choiceDiceInMove->SetActive(false);
     choiceDiceInMove->SetActive(true);
     option->playerId = _myPlayerId;
     option->tokenId = _playerTokenId;
@@ -109,12 +112,12 @@ void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _t
 tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_t _tokenId) {
   if (!Side(_playerIndex) || !Token(_playerIndex, _tokenId)) co_return;
   Run([&](core::Match& m, core::Events& ev) { core::MoveOutTokenFromNest(m, ev, _playerIndex, _tokenId); });
-  co_await tav::Wait(1.0);
+  co_await tav::Wait(TurnWait(1.0));
   NestExitDone(_playerIndex);
 }
 
 tav::Sequence GamePlayManager::AfterNestExit(int32_t side) {
-  co_await tav::Wait(1.0);
+  co_await tav::Wait(TurnWait(1.0));
   NestExitDone(side);
 }
 
@@ -192,9 +195,10 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     tc->tokenLocalIndex = moving.tokenLocalIndex;  // the record the step was read from
     tc->tokenGlobalIndex = moving.tokenGlobalIndex;
     const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(tc->tokenGlobalIndex)];
-    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, 0.15, tav::Ease::Linear);
+    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, StepSeconds(),
+                               tav::Ease::Linear);
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
-    co_await tav::Wait(0.15);
+    co_await tav::Wait(StepSeconds());
   }
 
   LayerResetOnAllToken();
@@ -209,6 +213,6 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     TurnStep(true);
     co_return;
   }
-  co_await tav::Wait(0.15);
+  co_await tav::Wait(TurnWait(0.15));
   PerfomeDiceOnToken();
 }

@@ -59,6 +59,7 @@ class UiManager : public tav::ComponentOf<UiManager> {
   void CheckSettings();
   void MusicOnOffButton();
   void VibrateOnOffButton();
+  void FastMovesOnOffButton();
 
   // Winner board.
   void SetWinnerPlayer(const std::vector<int32_t>& _playerWinnerIndex);

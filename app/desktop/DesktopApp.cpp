@@ -24,6 +24,7 @@
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "setup/ComputerMode.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -117,10 +118,11 @@ void DesktopApp::Start() { game_->Start(); }
 
 void DesktopApp::Run() {
   front_.Run();
-  // The person closed the window or chose to quit. Anything to keep (the match under way, once a
-  // match can be resumed) is saved here, first; after this nothing waits: the sound device is let
-  // go without waiting for its thread, and the network worker aborts a fetch at once when the app
-  // goes.
+  // The person closed the window or chose to quit. The match under way is on disk first (it is
+  // saved at the start of every turn; a write that failed then is tried once more); after this
+  // nothing waits: the sound device is let go without waiting for its thread, and the network
+  // worker aborts a fetch at once when the app goes.
+  if (MatchResume::instance) MatchResume::instance->SaveNow();
   if (sdlAudio_) sdlAudio_->Release();
 }
 
@@ -153,7 +155,7 @@ bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
   UiManager* ui = UiManager::instance;
   ComputerMode* cm = ComputerMode::instince;
   if (!ui || !ui->main_Menu || !cm || !cm->compureSelection) return false;
-  if (!app.TapButton(ui->main_Menu, {"computer"})) return false;
+  if (!app.TapButton(ui->main_Menu, {"computer_button"})) return false;  // by name: a name may say "Computer"
   app.Settle(1.0);
   if (!app.TapButton(cm->compureSelection, {sides == 4 ? "4 sides" : "2 sides"})) return false;
   if (!app.TapButton(cm->compureSelection, {"color_" + std::to_string(colour + 1)})) return false;

@@ -6,6 +6,9 @@
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -49,6 +52,22 @@ TEST(Monkey, AShortStreamPlaysMatchesThroughEveryKindOfInputAndPassesEveryCheck)
   EXPECT_GT(f.keyFramed, 0);
   EXPECT_GT(f.keyTaps, 0);
   EXPECT_GT(f.gameSeconds, 500);
+}
+
+// With its settings in a file, a match left through its confirmation is offered on the menu and
+// resumed, and a finished one played again: every check still holds.
+TEST(Monkey, WithASettingsFileMatchesAreResumedAndPlayedAgainAndPassEveryCheck) {
+  std::string dir = (std::filesystem::temp_directory_path() / "tav-monkey-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  MonkeyOptions o;
+  o.seed = 19;
+  o.events = 2500;
+  o.settingsPath = dir + "/settings";
+  const MonkeyResult r = PlayMonkey(o);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(r.failed) << "event " << r.failedAt << ": " << r.failure;
+  EXPECT_GT(r.figures.resumed, 0);
+  EXPECT_GT(r.figures.playedAgain, 0);
 }
 
 // A token in its nest gets a square on the board after the first event past 300 with a match in play.

@@ -225,3 +225,27 @@ TEST(DieChoice, ACardOpenWhileTheScreenChangesShapeFindsItsPlaceAgain) {
       EXPECT_FALSE(card.Holds(SquareAt(m, m.Side(0)->myGlobalPath[static_cast<size_t>(32 + v)]))) << screen.x;
   }
 }
+
+TEST(DieChoice, ACardMovedToAnotherTokenWhileOpenFindsItsPlaceRoundThatOne) {
+  // Two tokens both offered 6 and 3 on a landscape screen: the card opened for the token further up
+  // the left arm, then the other token tapped while it is open (as the monkey found it placed below
+  // the screen's edge, out of reach of any tap).
+  Match m(1, {1518, 854});
+  m.Start(2, PlayerModeSelection::cpu);
+  m.PlaceSide(0, {11, 18, -1, -1});
+  ASSERT_TRUE(m.Roll(6, 3));
+  m.game.Advance(1.2);
+  ASSERT_EQ(m.OfferedTokens(0), (std::vector<int>{0, 1}));
+  tav::Scene& scene = m.game.Scene();
+  tav::Node* panel = m.gm->choiceDiceInMove;
+  tav::Node* box = panel->Find("Canvas/Panel");
+  for (int t : {1, 0}) {
+    ASSERT_TRUE(m.TapToken(0, t));
+    ASSERT_TRUE(panel->ActiveSelf());
+    ASSERT_EQ(panel->localPosition, m.TokNode(0, t)->localPosition);
+    const Box card = ScreenBox(scene, box, box->GetComponent<tav::Sprite>()->size);
+    EXPECT_TRUE(card.Inside(scene.ScreenSize())) << "token " << t;
+    for (const char* die : {"Canvas/Panel/Dice_One", "Canvas/Panel/Dice_Two"})
+      EXPECT_EQ(scene.HitTest(scene.ScreenCentre(panel->Find(die))), panel->Find(die)) << "token " << t << " " << die;
+  }
+}

@@ -49,15 +49,16 @@ TEST(BackKey, MainMenuWithSettingsPanelHidesItAtOnceAndBringsTheMenuButtonsBack)
   g.TapUi("Main_Menu/Setting");
   ASSERT_TRUE(g.UiShown("Setting_Panel"));
   EXPECT_FALSE(g.UiShown("Main_Menu/RatUs"));
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 120.f);
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, -120.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, -128.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 0.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Fast_Moves")->localPosition.x, 128.f);
   const int before = g.Clicks();
   g.Back();
   EXPECT_EQ(g.Clicks(), before + 1);
   EXPECT_FALSE(g.UiShown("Setting_Panel"));
   for (const char* b : {"RatUs", "Share", "Setting"}) EXPECT_TRUE(g.UiShown(std::string("Main_Menu/") + b));
   g.Advance(0.25);
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 0.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Fast_Moves")->localPosition.x, 0.f);
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, 0.f);
   // Its body keeps its scale: the panel opens again as it did the first time.
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/BG")->localScale.x, 1.f);
@@ -320,7 +321,7 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
   auto tap = [&](tav::Node* n) { ASSERT_TRUE(g.Tap(n)); };
   auto scale = [&](const char* path) { return [&g, path] { return g.Ui(path)->localScale.x; }; };
   auto x = [](tav::Node* n) { return [n] { return n->localPosition.x; }; };
-  tav::Node* panelMusic = g.Ui("Setting_Panel/Music");
+  tav::Node* panelFast = g.Ui("Setting_Panel/Fast_Moves");
   tav::Node* stripMusic = g.Manager().setting_game_play->FindChild("Music");
   tav::Node* stripVibration = g.Manager().setting_game_play->FindChild("Vibration");
   const struct {
@@ -338,10 +339,10 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
       {"rules panel", [&] { g.Back(); tap(g.Ui("Main_Menu/Rules_Button")); }, scale("Rules_Panel/BG"),
        Ease::Spring, 0.2, 0, 1},
       {"quit confirmation", [&] { g.Back(); g.Back(); }, scale("Quit_Panel/BG"), Ease::Spring, 0.2, 0, 1},
-      {"settings panel opening", [&] { g.Back(); tap(g.Ui("Main_Menu/Setting")); }, x(panelMusic), Ease::OutBounce,
-       0.15, 0, 120},
-      {"settings panel closing", [&] { tap(g.Ui("Setting_Panel/Cancel_Setting")); }, x(panelMusic), Ease::OutBounce,
-       0.1, 120, 0},
+      {"settings panel opening", [&] { g.Back(); tap(g.Ui("Main_Menu/Setting")); }, x(panelFast), Ease::OutBounce,
+       0.15, 0, 128},
+      {"settings panel closing", [&] { tap(g.Ui("Setting_Panel/Cancel_Setting")); }, x(panelFast), Ease::OutBounce,
+       0.1, 128, 0},
       {"strip opening: sound", [&] { g.StartLocalMatch(); tap(g.Match("Game_Play_Canvas/SettingButton")); },
        x(stripMusic), Ease::OutBounce, 0.15, -40, -145},
       {"strip closing", [&] { tap(g.Match("Game_Play_Canvas/Setting_Game_Play/Cencel")); }, x(stripMusic),
