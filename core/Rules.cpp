@@ -99,6 +99,12 @@ struct MoverView {
     ev.Log(EventCode::LogTwoOnSquare);
     return true;
   }
+  // A token at local index s may move by v: it stays on its path, crosses no wall, and lands neither
+  // on a safe square another side holds nor beside two of its own.
+  bool Lands(int32_t s, int32_t v, Events& ev) const {
+    const int32_t e = s + v;
+    return e <= LAST_TOKEN_HOME_POSITION && !WallPresent(s, e) && !OppnetInSafe(e, ev) && !TwoOwn(e, ev);
+  }
 };
 
 int32_t WallToBreak(Match& m, Events& ev, const MoverView& view) {
@@ -357,30 +363,31 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   for (int t = 0; t < 4; ++t) {
     const int32_t s = at[t];
     if (s == -1) continue;
-    int32_t values[2];
-    int count = 0;
-    for (int k = 0; k < n; ++k) {
-      const int32_t v = k == 0 ? value0 : value1;
-      const int32_t e = s + v;
-      const bool usable =
-          e <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(s, e) && !view.OppnetInSafe(e, ev) && !view.TwoOwn(e, ev);
-      if (!usable) continue;
-      if (barred != -1 && barred == s) {
-        ev.Log(EventCode::LogLastWallBroken, barred);
-        barred = -1;
-        m.last_wall_broken_token_pos = -1;
-        continue;
-      }
-      // Without repeats; a roll brings two dice, so a token never has more than two values.
-      if (count == 0 || values[0] != v) values[count++] = v;
+    // The two values in turn, each with its log lines; the token of the wall broken this turn
+    // gives up its first usable value.
+    bool use0 = n > 0 && view.Lands(s, value0, ev);
+    if (use0 && barred == s) {
+      ev.Log(EventCode::LogLastWallBroken, barred);
+      barred = -1;
+      m.last_wall_broken_token_pos = -1;
+      use0 = false;
     }
-    if (count == 0) continue;
+    bool use1 = n > 1 && view.Lands(s, value1, ev);
+    if (use1 && barred == s) {
+      ev.Log(EventCode::LogLastWallBroken, barred);
+      barred = -1;
+      m.last_wall_broken_token_pos = -1;
+      use1 = false;
+    }
+    if (!use0 && !use1) continue;
+    // Without repeats: a roll brings two dice, so a token never has more than two values.
+    const bool both = use0 && use1 && value0 != value1;
     MovebleToken& entry = out.entries[entries++];
     entry.id = static_cast<int8_t>(t);
-    entry.MovebleDiceList.n = static_cast<int8_t>(count);
+    entry.MovebleDiceList.n = static_cast<int8_t>(both ? 2 : 1);
     entry.MovebleDiceList.overflowed = false;
-    entry.MovebleDiceList.v[0] = static_cast<int8_t>(values[0]);
-    entry.MovebleDiceList.v[1] = static_cast<int8_t>(count == 2 ? values[1] : 0);
+    entry.MovebleDiceList.v[0] = static_cast<int8_t>(use0 ? value0 : value1);
+    entry.MovebleDiceList.v[1] = static_cast<int8_t>(both ? value1 : 0);
   }
   out.n = static_cast<int8_t>(entries);
   if (out.n > 0) return Gen::Moves;
