@@ -17,23 +17,6 @@ void Clear(Token& t) {
   t.tokenGlobalIndex = -1;
 }
 
-// The side's tokens on global square g, in id order: how many, and the first two ids.
-struct Pair {
-  int n = 0;
-  int8_t ids[2] = {-1, -1};
-};
-Pair TokensOn(const Match& m, int32_t side, int32_t g) {
-  uint64_t on = scan::OnSquare(m.sides[side], g);
-  Pair p;
-  p.n = scan::Count(on);
-  if (on) {
-    p.ids[0] = static_cast<int8_t>(scan::First(on));
-    on &= on - 1;
-    if (on) p.ids[1] = static_cast<int8_t>(scan::First(on));
-  }
-  return p;
-}
-
 // The first token of a side other than the mover standing on global square g: side * 4 + token, or -1.
 int32_t OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
   for (int32_t o = 0; o < m.sideCount; ++o)
@@ -57,8 +40,6 @@ constexpr std::array<std::array<int8_t, kSquares>, 4> MakeLocalOf() {
 }
 constexpr std::array<std::array<int8_t, kSquares>, 4> kLocalOf = MakeLocalOf();
 
-__extension__ typedef unsigned __int128 Bits128;
-
 // What move generation asks again and again about the side to move: the same answers as
 // IsWallPresent, IsOppnetPlayerInSafePosition and IsSamePostionTwoToken, with the walls on the
 // mover's path worked out once, as a set of local indices.
@@ -66,24 +47,25 @@ struct MoverView {
   const Match& m;
   const Side& me;
   const SeatPath& path;
-  Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
-  int32_t at[4];      // the mover's tokens' local indices
+  uint64_t walls = 0;     // bit l: a wall stands at local index l of the mover's path (0..63)
+  bool laneWall = false;  // a listed wall lies on the mover's home lane (only a list that is wrong)
+  int32_t at[4];          // the mover's tokens' local indices
 
   explicit MoverView(const Match& match)
       : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
     const auto& local = kLocalOf[static_cast<size_t>(me.seat)];
-    for (int8_t w : m.wallPositionList)
-      if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
-        walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
+    for (int8_t w : m.wallPositionList) {
+      const int32_t l = w >= 0 && w < kSquares ? local[static_cast<size_t>(w)] : -1;
+      if (l >= 64) laneWall = true;
+      if (l >= 0 && l < 64) walls |= 1ull << l;
+    }
     for (int t = 0; t < 4; ++t) at[t] = me.tokens[t].tokenLocalIndex;
   }
-  // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
+  // A wall at start+1 .. end.
   bool WallPresent(int32_t startPos, int32_t endPos) const {
-    const int32_t from = std::max(startPos + 1, 0);
-    if (walls == 0 || endPos < from) return false;
-    const int32_t len = std::min(endPos, LAST_TOKEN_HOME_POSITION) - from + 1;
-    const uint64_t bits = static_cast<uint64_t>(walls >> from);
-    return len >= 64 ? bits != 0 : (bits & ((1ull << len) - 1)) != 0;
+    if (laneWall) return IsWallPresent(m, startPos, endPos);
+    const int32_t from = std::max(startPos + 1, 0), to = std::min(endPos, 63);
+    return walls != 0 && to >= from && (walls & (~0ull << from) & (~0ull >> (63 - to))) != 0;
   }
   bool OppnetInSafe(int32_t position, Events& ev) const {
     if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
@@ -323,20 +305,22 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   auto& pending = m.diceStoreInList;
 
   const MoverView view(m);
-  const int32_t breaker = WallToBreak(m, ev, view);
-  if (breaker != -1) {
-    out.n = 1;
-    out.entries[0].id = static_cast<int8_t>(breaker);
-    out.entries[0].MovebleDiceList.clear();
-    out.entries[0].MovebleDiceList.PushBack(pending.front());
-    return Gen::Moves;
+  if (pending.size() == 2 && pending[0] == pending[1]) {  // doubles alone: a wall may have to break
+    const int32_t breaker = WallToBreak(m, ev, view);
+    if (breaker != -1) {
+      out.n = 1;
+      out.entries[0].id = static_cast<int8_t>(breaker);
+      out.entries[0].MovebleDiceList.clear();
+      out.entries[0].MovebleDiceList.PushBack(pending.front());
+      return Gen::Moves;
+    }
   }
 
   // One look at the pending values: a five (alone, or the two dice together) and any bonus.
   bool five = false, bonusPending = false;
   for (int8_t v : pending) {
-    five = five || v == 5;
-    bonusPending = bonusPending || v == 20 || v == 10;
+    five |= v == 5;
+    bonusPending |= (v == 20) | (v == 10);
   }
   const bool bothDice = !five && pending.size() == 2 && pending[0] + pending[1] == 5;
   if ((five || bothDice) && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
@@ -470,7 +454,11 @@ void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t t
   }
 }
 
-void KillOpponetToken(Match& m, Events& ev, int32_t square) {
+// The rare halves of the operations below, kept out of line so that their common case (nothing
+// to capture, no pair) saves no registers and returns at once.
+namespace {
+
+[[gnu::noinline]] void CaptureOn(Match& m, Events& ev, int32_t square) {
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == m.TURN_INDEX) continue;
     for (uint64_t on = scan::OnSquare(m.sides[o], square); on; on &= on - 1) {
@@ -487,30 +475,47 @@ void KillOpponetToken(Match& m, Events& ev, int32_t square) {
   }
 }
 
-void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
-  const Pair p = TokensOn(m, side, square);
-  if (p.n != 2) return;
+// The ids of the two tokens of a mask that holds two.
+int32_t FirstOf(uint64_t on) { return scan::First(on); }
+int32_t SecondOf(uint64_t on) { return scan::First(on & (on - 1)); }
+
+[[gnu::noinline]] void FormPair(Match& m, Events& ev, int32_t side, int32_t square, uint64_t on) {
   if (square < kCircuitSquares) {
     m.wallPositionList.PushBack(square);
-    ev.Push(EventCode::WallFormed, side, square, p.ids[0], p.ids[1]);
+    ev.Push(EventCode::WallFormed, side, square, FirstOf(on), SecondOf(on));
   } else {
     m.NotWallToken.PushBack(square);
-    ev.Push(EventCode::PairFormed, side, square, p.ids[0], p.ids[1]);
+    ev.Push(EventCode::PairFormed, side, square, FirstOf(on), SecondOf(on));
   }
 }
 
+[[gnu::noinline]] void DissolvePair(Match& m, Events& ev, int32_t side, int32_t square, uint64_t on, bool wall) {
+  (wall ? m.wallPositionList : m.NotWallToken).RemoveFirst(square);
+  ev.Push(wall ? EventCode::WallRemoved : EventCode::PairRemoved, side, square, FirstOf(on), SecondOf(on));
+}
+
+}  // namespace
+
+void KillOpponetToken(Match& m, Events& ev, int32_t square) {
+  // One look at every other side first: most arrivals capture nothing.
+  uint64_t others = 0;
+  for (int32_t o = 0; o < m.sideCount; ++o) others |= o == m.TURN_INDEX ? 0 : scan::OnSquare(m.sides[o], square);
+  if (others) CaptureOn(m, ev, square);
+}
+
+void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
+  const uint64_t on = scan::OnSquare(m.sides[side], square);
+  if (scan::Count(on) == 2) FormPair(m, ev, side, square, on);
+}
+
 void RemoveWallPosition(Match& m, Events& ev, int32_t side, int32_t square) {
-  const Pair p = TokensOn(m, side, square);
-  if (p.n != 2) return;
-  m.wallPositionList.RemoveFirst(square);
-  ev.Push(EventCode::WallRemoved, side, square, p.ids[0], p.ids[1]);
+  const uint64_t on = scan::OnSquare(m.sides[side], square);
+  if (scan::Count(on) == 2) DissolvePair(m, ev, side, square, on, true);
 }
 
 void RemoveNotWallPosition(Match& m, Events& ev, int32_t side, int32_t square) {
-  const Pair p = TokensOn(m, side, square);
-  if (p.n != 2) return;
-  m.NotWallToken.RemoveFirst(square);
-  ev.Push(EventCode::PairRemoved, side, square, p.ids[0], p.ids[1]);
+  const uint64_t on = scan::OnSquare(m.sides[side], square);
+  if (scan::Count(on) == 2) DissolvePair(m, ev, side, square, on, false);
 }
 
 void MoveStart(Match& m, Events& ev, int32_t side, int32_t token, int32_t value) {

@@ -34,30 +34,6 @@ inline uint64_t Match4(const Side& s, int32_t v, int lane) {
   }
 }
 
-// Sets of global squares, bit g for square g: many squares asked about at once, without branches.
-__extension__ typedef unsigned __int128 SquareSet;
-constexpr SquareSet Bit(int32_t g) { return static_cast<SquareSet>(1) << g; }  // g in 0..127
-constexpr bool Has(SquareSet set, int32_t g) { return g >= 0 && g < 128 && ((set >> g) & 1) != 0; }
-// The squares a side's tokens stand on (a token in its nest stands on none).
-inline SquareSet SquaresOf(const Side& s) {
-  SquareSet set = 0;
-  for (const Token& t : s.tokens) set |= static_cast<SquareSet>(t.tokenGlobalIndex >= 0) << (t.tokenGlobalIndex & 127);
-  return set;
-}
-// The squares a list of squares holds (entries outside 0..127 hold none).
-template <class List>
-SquareSet SquaresIn(const List& list) {
-  SquareSet set = 0;
-  for (int8_t g : list) set |= static_cast<SquareSet>(g >= 0) << (g & 127);
-  return set;
-}
-constexpr SquareSet SafeSquareSet() {
-  SquareSet set = 0;
-  for (int32_t g : kSafeSquares) set |= Bit(g);
-  return set;
-}
-inline constexpr SquareSet kSafeSet = SafeSquareSet();
-
 inline uint64_t OnSquare(const Side& s, int32_t g) { return Match4(s, g, 1); }
 inline uint64_t AtLocal(const Side& s, int32_t l) { return Match4(s, l, 0); }
 // How many tokens a mask holds (the four 16-bit lanes summed by one multiply), and the first.
