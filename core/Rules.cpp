@@ -40,6 +40,23 @@ constexpr std::array<std::array<int8_t, kSquares>, 4> MakeLocalOf() {
 }
 constexpr std::array<std::array<int8_t, kSquares>, 4> kLocalOf = MakeLocalOf();
 
+// The safe squares by local index, the same on every seat's path: each circuit starts on a multiple
+// of 17, the safe squares repeat every 17, and no home-lane square is safe.
+constexpr uint64_t MakeSafeLocal() {
+  uint64_t bits = 0;
+  for (int32_t l = 0; l < 64; ++l)
+    if (IsSafeSquare(kSeatPaths[0][static_cast<size_t>(l)])) bits |= 1ull << l;
+  return bits;
+}
+inline constexpr uint64_t kSafeLocal = MakeSafeLocal();
+static_assert([] {
+  for (size_t seat = 0; seat < 4; ++seat)
+    for (int32_t l = 0; l < 72; ++l)
+      if (IsSafeSquare(kSeatPaths[seat][static_cast<size_t>(l)]) != (l < 64 && ((kSafeLocal >> l) & 1)))
+        return false;
+  return true;
+}());
+
 // What move generation asks again and again about the side to move: the same answers as
 // IsWallPresent, IsOppnetPlayerInSafePosition and IsSamePostionTwoToken, with the walls on the
 // mover's path worked out once, as a set of local indices.
@@ -68,9 +85,9 @@ struct MoverView {
     return walls != 0 && to >= from && (walls & (~0ull << from) & (~0ull >> (63 - to))) != 0;
   }
   bool OppnetInSafe(int32_t position, Events& ev) const {
-    if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
-    const int32_t g = path[static_cast<size_t>(position)];  // a square of the board: no bounds to test
-    if (!detail::kSafeTable[static_cast<size_t>(g)] || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    if (position < 0 || position > 63 || ((kSafeLocal >> position) & 1) == 0) return false;
+    const int32_t g = path[static_cast<size_t>(position)];
+    if (OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
     ev.Log(EventCode::LogSafeOccupied, g, g);
     return true;
   }
