@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 
 #include "core/Check.h"
 #include "core/Rules.h"
@@ -22,13 +21,6 @@
 namespace core {
 
 enum class Outcome : uint8_t { Ended, Stopped, TooLong };
-
-// A sink that only gathers what happened (it never stops a match) may say so with
-// `static constexpr bool kGathers = true;`: it is then handed the events of many operations at once,
-// whenever the buffer has filled and when the match ends, instead of a call after every operation.
-template <class Sink>
-concept GatheringSink = std::remove_cvref_t<Sink>::kGathers;
-inline constexpr size_t kGatheredEvents = 64;
 
 struct NoSink {
   bool operator()(const Match&, const Events&) const { return true; }
@@ -45,8 +37,6 @@ Outcome PlayMatch(Match& m, Events& ev, Dice& dice, Person& person, Sink&& sink,
     }
 #endif
     if (ev.empty()) return true;  // nothing happened that a sink could see
-    if constexpr (GatheringSink<Sink>)
-      if (ev.size() < kGatheredEvents && ev[ev.size() - 1].code != EventCode::End) return true;
     const bool go = sink(static_cast<const Match&>(m), static_cast<const Events&>(ev));
     ev.clear();
     return go;
@@ -118,7 +108,6 @@ Outcome PlayMatch(Match& m, Events& ev, Dice& dice, Person& person, Sink&& sink,
     }
     if (stopped || !stepDone()) return Outcome::Stopped;
   }
-  if constexpr (GatheringSink<Sink>) sink(static_cast<const Match&>(m), static_cast<const Events&>(ev));
   return Outcome::TooLong;
 }
 

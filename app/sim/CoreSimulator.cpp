@@ -19,23 +19,11 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
   return PlayMatch(sides, mode, out);
 }
 
-namespace {
-
-// The sink of a run that wants only the counts and the trace: it gathers (see core/Driver.h).
-struct Gatherer {
-  static constexpr bool kGathers = true;
-  EventRecorder& rec;
-  bool operator()(const core::Match&, const core::Events& ev) const {
-    rec.ConsumeAll(ev);
-    return true;
-  }
-};
-
 // What a run asks for beyond the counts after an operation: the log lines, and the check of the whole
 // match with the recorder's finishing order against the match's list. False, with the problem, when
-// the check fails.
-bool Inspect(const core::Match& now, const core::Events& ev, const EventRecorder& rec,
-             std::vector<std::string>* logLines, bool check, std::string& problem) {
+// the check fails. Kept out of line, so that the sink the driver runs after every operation stays small.
+[[gnu::noinline]] static bool Inspect(const core::Match& now, const core::Events& ev, const EventRecorder& rec,
+                                      std::vector<std::string>* logLines, bool check, std::string& problem) {
   if (logLines)
     for (const core::Event& e : ev)
       if (core::IsLog(e.code)) logLines->push_back(core::LogText(e));
@@ -52,8 +40,6 @@ bool Inspect(const core::Match& now, const core::Events& ev, const EventRecorder
   return problem.empty();
 }
 
-}  // namespace
-
 bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out) {
   out = MatchOutcome{};
   ++matchNo_;
@@ -65,18 +51,14 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
 
   std::string problem;
   int64_t seen = 0;
+  // Runs after every operation: the counts inline, the rest only when asked for.
+  auto sink = [&](const core::Match& now, const core::Events& ev) {
+    rec_.ConsumeAll(ev);
+    seen += static_cast<int64_t>(ev.size());
+    return (!check_ && !logLines_) || Inspect(now, ev, rec_, logLines_, check_, problem);
+  };
   SimDice dice{dice_};
-  core::Outcome result;
-  if (!check_ && !logLines_) {
-    result = core::PlayMatch(m, events_, dice, person_, Gatherer{rec_});
-  } else {
-    auto sink = [&](const core::Match& now, const core::Events& ev) {
-      rec_.ConsumeAll(ev);
-      seen += static_cast<int64_t>(ev.size());
-      return Inspect(now, ev, rec_, logLines_, check_, problem);
-    };
-    result = core::PlayMatch(m, events_, dice, person_, sink);
-  }
+  const core::Outcome result = core::PlayMatch(m, events_, dice, person_, sink);
 
   bool ok = result == core::Outcome::Ended;
   if (result == core::Outcome::Stopped)
