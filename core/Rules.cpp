@@ -80,9 +80,10 @@ struct MoverView {
   }
   // A wall at start+1 .. end.
   bool WallPresent(int32_t startPos, int32_t endPos) const {
+    if (walls == 0) return laneWall && IsWallPresent(m, startPos, endPos);  // most often no wall at all
     if (laneWall) return IsWallPresent(m, startPos, endPos);
     const int32_t from = std::max(startPos + 1, 0), to = std::min(endPos, 63);
-    return walls != 0 && to >= from && (walls & (~0ull << from) & (~0ull >> (63 - to))) != 0;
+    return to >= from && (walls & (~0ull << from) & (~0ull >> (63 - to))) != 0;
   }
   bool OppnetInSafe(int32_t position, Events& ev) const {
     if (position < 0 || position > 63 || ((kSafeLocal >> position) & 1) == 0) return false;
@@ -333,13 +334,17 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
     }
   }
 
-  // One look at the pending values: a five (alone, or the two dice together) and any bonus.
-  bool five = false, bonusPending = false;
-  for (int8_t v : pending) {
-    five |= v == 5;
-    bonusPending |= (v == 20) | (v == 10);
+  // One look at the pending values: a five (alone, or the two dice together) and any bonus. The
+  // list mostly holds one or two, read directly.
+  const int np = pending.size();
+  const int32_t d0 = pending.v[0], d1 = pending.v[1];
+  bool five = (np > 0 && d0 == 5) || (np > 1 && d1 == 5);
+  bool bonusPending = (np > 0 && (d0 == 20 || d0 == 10)) || (np > 1 && (d1 == 20 || d1 == 10));
+  for (int i = 2; i < np; ++i) {
+    five |= pending[i] == 5;
+    bonusPending |= (pending[i] == 20) | (pending[i] == 10);
   }
-  const bool bothDice = !five && pending.size() == 2 && pending[0] + pending[1] == 5;
+  const bool bothDice = !five && np == 2 && d0 + d1 == 5;
   if ((five || bothDice) && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
     MoveOutTokenFromNest(m, ev, side, GetTokenAtNest(m, side));
     if (BothDiceMakeFive(m)) {
@@ -455,6 +460,7 @@ void MoveOutTokenFromNest(Match& m, Events& ev, int32_t side, int32_t token) {
 void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t token, int32_t side) {
   const int32_t g = m.Tok(side, token).tokenGlobalIndex;
   ev.Log(EventCode::LogExitCapture);
+  if (OtherOnSquare(m, side, g) < 0) return;  // the start square is free of other sides: the common case
   auto& pending = m.diceStoreInList;
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == side) continue;
