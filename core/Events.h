@@ -86,21 +86,29 @@ class Events {
 
   void Push(EventCode code, int32_t side = -1, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
     if (record)
-      list_.push_back(Event{code, static_cast<int8_t>(side), static_cast<int8_t>(a), static_cast<int8_t>(b),
-                            static_cast<int8_t>(c), static_cast<int8_t>(d)});
+      Put(Event{code, static_cast<int8_t>(side), static_cast<int8_t>(a), static_cast<int8_t>(b), static_cast<int8_t>(c),
+                static_cast<int8_t>(d)});
   }
   void Log(EventCode code, int32_t a = 0, int32_t b = 0) {
-    if (logs && record) list_.push_back(Event{code, -1, static_cast<int8_t>(a), static_cast<int8_t>(b), 0, 0});
+    if (logs && record) Put(Event{code, -1, static_cast<int8_t>(a), static_cast<int8_t>(b), 0, 0});
   }
-  void clear() { list_.clear(); }
-  size_t size() const { return list_.size(); }
-  bool empty() const { return list_.empty(); }
-  const Event& operator[](size_t i) const { return list_[i]; }
-  std::vector<Event>::const_iterator begin() const { return list_.begin(); }
-  std::vector<Event>::const_iterator end() const { return list_.end(); }
+  void clear() { n_ = 0; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const Event& operator[](size_t i) const { return room_[i]; }
+  const Event* begin() const { return room_.data(); }
+  const Event* end() const { return room_.data() + n_; }
 
  private:
-  std::vector<Event> list_;
+  // The room grows out of line, so that an operation that reports needs no more than a store.
+  void Put(const Event& e) {
+    if (n_ == room_.size()) [[unlikely]]
+      Grow();
+    room_[n_++] = e;
+  }
+  [[gnu::cold, gnu::noinline]] void Grow() { room_.resize(room_.empty() ? 64 : 2 * room_.size()); }
+  std::vector<Event> room_;  // the events are the first n_
+  size_t n_ = 0;
 };
 
 }  // namespace core
