@@ -92,23 +92,27 @@ class Events {
   void Log(EventCode code, int32_t a = 0, int32_t b = 0) {
     if (logs && record) Put(Event{code, -1, static_cast<int8_t>(a), static_cast<int8_t>(b), 0, 0});
   }
-  void clear() { n_ = 0; }
-  size_t size() const { return n_; }
-  bool empty() const { return n_ == 0; }
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   const Event& operator[](size_t i) const { return room_[i]; }
   const Event* begin() const { return room_.data(); }
-  const Event* end() const { return room_.data() + n_; }
+  const Event* end() const { return room_.data() + size_; }
 
  private:
   // The room grows out of line, so that an operation that reports needs no more than a store.
   void Put(const Event& e) {
-    if (n_ == room_.size()) [[unlikely]]
+    if (size_ == capacity_) [[unlikely]]
       Grow();
-    room_[n_++] = e;
+    room_.data()[size_++] = e;
   }
-  [[gnu::cold, gnu::noinline]] void Grow() { room_.resize(room_.empty() ? 64 : 2 * room_.size()); }
-  std::vector<Event> room_;  // the events are the first n_
-  size_t n_ = 0;
+  [[gnu::cold, gnu::noinline]] void Grow() {
+    room_.resize(room_.empty() ? 64 : 2 * room_.size());
+    capacity_ = room_.size();
+  }
+  std::vector<Event> room_;  // the events are the first size_ of it
+  size_t size_ = 0;
+  size_t capacity_ = 0;  // room_.size(), at hand
 };
 
 }  // namespace core
