@@ -12,15 +12,19 @@ void Say(Events* log, EventCode code, int32_t a = 0) {
 }
 
 // The choice without log lines: the same answers, from a table of what stands on each square filled
-// once (squares 0..99 by their number; the sums asked stay below 128, and slot 127 takes the nest).
+// once. A square's byte is its slot (0..99 the board, 255 the nest, the rest never asked about).
 ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) {
   enum : uint8_t { kOther = 1, kWall = 2, kEntry = 4 };
-  uint8_t on[128] = {};
-  const auto slot = [](int32_t g) { return static_cast<size_t>(g & 127); };
+  constexpr size_t kNest = 255;
+  uint8_t on[256] = {};
+  const auto slot = [](int32_t g) { return static_cast<size_t>(static_cast<uint8_t>(g)); };
+  // Every side's tokens, the mover's (and those of seats out of play) into the nest's slot: no
+  // branch, and two tokens on one square store the same; the walls add to it.
+  for (int32_t o = 0; o < 4; ++o) {
+    const bool other = (o != side) & (o < m.sideCount);
+    for (const Token& t : m.sides[o].tokens) on[other ? slot(t.tokenGlobalIndex) : kNest] = kOther;
+  }
   for (int8_t w : m.wallPositionList) on[slot(w)] |= kWall;
-  for (int32_t o = 0; o < m.sideCount; ++o)
-    if (o != side)
-      for (const Token& t : m.sides[o].tokens) on[slot(t.tokenGlobalIndex)] |= kOther;
   int32_t at[4], local[4];  // the entries' squares and local indices
   for (int p = 0; p < list.n; ++p) {
     const Token& t = m.Tok(side, list[p].id);

@@ -17,12 +17,12 @@ void Clear(Token& t) {
   t.tokenGlobalIndex = -1;
 }
 
-// The first token of a side other than the mover standing on global square g: side * 4 + token, or -1.
-int32_t OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
-  for (int32_t o = 0; o < m.sideCount; ++o)
-    if (o != mover)
-      if (const uint64_t on = scan::OnSquare(m.sides[o], g)) return o * 4 + scan::First(on);
-  return -1;
+// Whether a token of a side other than the mover stands on global square g: every side looked at,
+// without a branch.
+bool OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
+  uint64_t on = 0;
+  for (int32_t o = 0; o < 4; ++o) on |= (o != mover) & (o < m.sideCount) ? scan::OnSquare(m.sides[o], g) : 0;
+  return on != 0;
 }
 
 bool BothDiceMakeFive(const Match& m) {
@@ -88,7 +88,7 @@ struct MoverView {
   bool OppnetInSafe(int32_t position, Events& ev) const {
     if (position < 0 || position > 63 || ((kSafeLocal >> position) & 1) == 0) return false;
     const int32_t g = path[static_cast<size_t>(position)];
-    if (OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    if (!OtherOnSquare(m, m.TURN_INDEX, g)) return false;
     ev.Log(EventCode::LogSafeOccupied, g, g);
     return true;
   }
@@ -292,7 +292,7 @@ bool IsWallPresent(const Match& m, int32_t startPos, int32_t endPos) {
 bool IsOppnetPlayerInSafePosition(const Match& m, int32_t position, Events* log) {
   if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
   const int32_t g = m.Path(m.TURN_INDEX)[static_cast<size_t>(position)];
-  if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+  if (!IsSafeSquare(g) || !OtherOnSquare(m, m.TURN_INDEX, g)) return false;
   if (log) log->Log(EventCode::LogSafeOccupied, g, g);
   return true;
 }
@@ -460,7 +460,7 @@ void MoveOutTokenFromNest(Match& m, Events& ev, int32_t side, int32_t token) {
 void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t token, int32_t side) {
   const int32_t g = m.Tok(side, token).tokenGlobalIndex;
   ev.Log(EventCode::LogExitCapture);
-  if (OtherOnSquare(m, side, g) < 0) return;  // the start square is free of other sides: the common case
+  if (!OtherOnSquare(m, side, g)) return;  // the start square is free of other sides: the common case
   auto& pending = m.diceStoreInList;
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == side) continue;
@@ -521,9 +521,7 @@ int32_t SecondOf(uint64_t on) { return scan::First(on & (on - 1)); }
 
 void KillOpponetToken(Match& m, Events& ev, int32_t square) {
   // One look at every other side first: most arrivals capture nothing.
-  uint64_t others = 0;
-  for (int32_t o = 0; o < m.sideCount; ++o) others |= o == m.TURN_INDEX ? 0 : scan::OnSquare(m.sides[o], square);
-  if (others) CaptureOn(m, ev, square);
+  if (OtherOnSquare(m, m.TURN_INDEX, square)) CaptureOn(m, ev, square);
 }
 
 void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
