@@ -525,7 +525,8 @@ void KillOpponetToken(Match& m, Events& ev, int32_t square) {
 }
 
 void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
-  const uint64_t on = scan::OnSquare(m.sides[side], square);
+  // Asked when a token has just arrived: its record was written a moment ago.
+  const uint64_t on = scan::OnSquareJustMoved(m.sides[side], square);
   if (scan::Count(on) == 2) FormPair(m, ev, side, square, on);
 }
 
@@ -569,14 +570,18 @@ Next MoveArrive(Match& m, Events& ev) {
   const int32_t side = m.transitSide, token = m.transitToken;
   if (side < 0) return m.diceStoreInList.empty() ? Next::TurnStep : Next::PlayValues;
   Token& tk = m.Tok(side, token);
-  if (tk.tokenLocalIndex < m.transitStop) {
-    tk.tokenLocalIndex = m.transitStop;
-    tk.tokenGlobalIndex = static_cast<int8_t>(m.Path(side)[static_cast<size_t>(m.transitStop)]);
+  const int32_t stop = m.transitStop;
+  int32_t local = tk.tokenLocalIndex, g = tk.tokenGlobalIndex;  // kept at hand, not read back
+  if (local < stop) {
+    local = stop;
+    g = m.Path(side)[static_cast<size_t>(stop)];
+    tk.tokenLocalIndex = static_cast<int8_t>(local);
+    tk.tokenGlobalIndex = static_cast<int8_t>(g);
   }
   m.transitSide = m.transitToken = m.transitStop = -1;
 
   Side& s = m.sides[side];
-  if (tk.tokenLocalIndex == LAST_TOKEN_HOME_POSITION) {
+  if (local == LAST_TOKEN_HOME_POSITION) {
     ev.Push(EventCode::Goal, side, token);
     bool all = true;
     for (const Token& t : s.tokens) all = all && t.tokenLocalIndex == LAST_TOKEN_HOME_POSITION;
@@ -588,7 +593,6 @@ Next MoveArrive(Match& m, Events& ev) {
       m.diceStoreInList.PushFront(10);
     }
   } else {
-    const int32_t g = tk.tokenGlobalIndex;
     KillOpponetToken(m, ev, g);
     WallCreation(m, ev, side, g);
   }
