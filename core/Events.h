@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -83,6 +84,21 @@ class Events {
  public:
   bool record = true;  // false: nothing is kept (a playout that needs only the state)
   bool logs = false;   // true: log lines are kept too
+
+  Events() = default;
+  Events(const Events&) = default;
+  Events& operator=(const Events&) = default;
+  // A buffer moved from is left empty, with no room, and may be used again.
+  Events(Events&& o) noexcept { *this = std::move(o); }
+  Events& operator=(Events&& o) noexcept {
+    record = o.record;
+    logs = o.logs;
+    room_ = std::move(o.room_);
+    size_ = std::exchange(o.size_, 0);
+    capacity_ = std::exchange(o.capacity_, 0);
+    o.room_.clear();
+    return *this;
+  }
 
   void Push(EventCode code, int32_t side = -1, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
     if (record)

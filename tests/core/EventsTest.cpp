@@ -61,6 +61,12 @@ TEST(Events, TheBufferKeepsEveryEventInOrderAsItGrowsAndAfterItIsCleared) {
   ASSERT_EQ(copy.size(), 2u);
   EXPECT_EQ(copy[0], ev[0]);
   EXPECT_EQ(copy[1].side, 3);
+  core::Events moved = std::move(copy);
+  EXPECT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a buffer moved from may be used again
+  copy.Push(core::EventCode::Turn, 1);
+  ASSERT_EQ(copy.size(), 1u);
+  EXPECT_EQ(copy[0].side, 1);
 }
 
 }  // namespace
