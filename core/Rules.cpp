@@ -21,7 +21,7 @@ void Clear(Token& t) {
 // without a branch.
 bool OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
   uint64_t on = 0;
-  for (int32_t o = 0; o < 4; ++o) on |= (o != mover) & (o < m.sideCount) ? scan::OnSquare(m.sides[o], g) : 0;
+  for (int32_t o = 0; o < 4; ++o) on |= ((o != mover) & (o < m.sideCount)) ? scan::OnSquare(m.sides[o], g) : 0;
   return on != 0;
 }
 
@@ -342,7 +342,7 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   bool bonusPending = (np > 0 && (d0 == 20 || d0 == 10)) || (np > 1 && (d1 == 20 || d1 == 10));
   for (int i = 2; i < np; ++i) {
     five |= pending[i] == 5;
-    bonusPending |= (pending[i] == 20) | (pending[i] == 10);
+    bonusPending |= pending[i] == 20 || pending[i] == 10;
   }
   const bool bothDice = !five && np == 2 && d0 + d1 == 5;
   if ((five || bothDice) && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
