@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -22,8 +23,6 @@ namespace tav::sdl {
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
-constexpr size_t kPictureBudget = 48u << 20;
 
 bool IsStaticLayer(const DrawItem& it) {
   auto* s = dynamic_cast<const Sprite*>(it.component);
@@ -83,9 +82,9 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : fallbacks_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : coverage_)
     if (f) TTF_CloseFont(f);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
@@ -238,7 +237,10 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
   px = std::clamp(px, 6, 160);
   const int key = px * 2 + (bold ? 1 : 0);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) {
+    it->second.used = frames_;
+    return it->second.font;
+  }
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty() && fontOk_) {
     FontQuery q;
@@ -261,7 +263,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
     fontOk_ = false;
   }
-  fonts_[key] = f;
+  fonts_[key] = {f, frames_};
   return f;
 }
 
@@ -269,12 +271,15 @@ TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
   if (!fontOk_ || face >= assets_.fallbackFonts.size()) return nullptr;
   px = std::clamp(px, 6, 160);
   const auto key = std::make_tuple(face, px, bold);
-  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
+  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) {
+    it->second.used = frames_;
+    return it->second.font;
+  }
   const RenderAssets::FallbackFace& file = assets_.fallbackFonts[face];
   const bool ownBold = bold && !file.bold.empty();
   TTF_Font* f = TTF_OpenFontIndex((ownBold ? file.bold : file.regular).c_str(), px, file.index);
   if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  fallbacks_[key] = f;
+  fallbacks_[key] = {f, frames_};
   return f;
 }
 
@@ -379,6 +384,7 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  textBytes_ += static_cast<size_t>(tex.w) * tex.h * 4;
   return &(texts_[key] = tex);
 }
 
@@ -624,35 +630,44 @@ bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
   return more;
 }
 
-void SdlRenderer::Evict() {
-  // Keep what was used lately; drop pictures and texts not drawn for a while.
-  const uint64_t horizon = 240;
-  if (texts_.size() > 300) {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frames_ - it->second.used > horizon) {
-        SDL_DestroyTexture(it->second.tex);
-        it = texts_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+namespace {
+// Keeps at most `count` entries and `budget` bytes of a cache, dropping the least recently used
+// first but never one used in this frame. `bytes` tells an entry's size, `drop` lets it go.
+template <typename Map, typename Bytes, typename Drop>
+void KeepRecent(Map& cache, uint64_t frame, size_t count, size_t budget, size_t& held, Bytes bytes, Drop drop) {
+  if (cache.size() <= count && held <= budget) return;
+  std::vector<std::pair<uint64_t, typename Map::iterator>> byAge;
+  for (auto it = cache.begin(); it != cache.end(); ++it)
+    if (it->second.used != frame) byAge.emplace_back(it->second.used, it);
+  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, it] : byAge) {
+    if (cache.size() <= count && held <= budget) break;
+    held -= bytes(it->second);
+    drop(it->second);
+    cache.erase(it);
   }
-  // Pictures: at most 400 of them and 48 MB of pixels (a window resized again and again leaves a
-  // trail of sizes); the least recently drawn go first, never one drawn in this frame.
-  if (pictures_.size() > 400 || pictureBytes_ > kPictureBudget) {
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (auto& [k, t] : pictures_)
-      if (t.used != frames_) byAge.emplace_back(t.used, k);
-    std::sort(byAge.begin(), byAge.end());
-    for (auto& [used, k] : byAge) {
-      if (pictures_.size() <= 300 && pictureBytes_ <= kPictureBudget * 2 / 3) break;
-      auto it = pictures_.find(k);
-      pictureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-      SDL_DestroyTexture(it->second.tex);
-      pictures_.erase(it);
+}
+}  // namespace
+
+void SdlRenderer::Evict() {
+  const uint64_t frame = frames_;
+  size_t noBytes = 0;
+  const auto closeFont = [](OpenFont& f) {
+    if (f.font) TTF_CloseFont(f.font);
+  };
+  KeepRecent(fonts_, frame, kFontsKept, SIZE_MAX, noBytes, [](const OpenFont&) { return size_t{0}; }, closeFont);
+  KeepRecent(fallbacks_, frame, kFallbacksKept, SIZE_MAX, noBytes, [](const OpenFont&) { return size_t{0}; }, closeFont);
+  const auto texBytes = [](const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; };
+  const auto destroy = [](Tex& t) { SDL_DestroyTexture(t.tex); };
+  KeepRecent(texts_, frame, kTextsKept, kTextBudget, textBytes_, texBytes, destroy);
+  // Pictures: a window resized again and again leaves a trail of sizes.
+  const size_t pictures = pictures_.size();
+  KeepRecent(pictures_, frame, kPicturesKept, kPictureBudget, pictureBytes_, texBytes, destroy);
+  if (pictures_.size() != pictures) {
+    for (auto it = picturesByName_.begin(); it != picturesByName_.end();) {
+      std::erase_if(it->second, [&](const std::string& k) { return pictures_.count(k) == 0; });
+      it = it->second.empty() ? picturesByName_.erase(it) : std::next(it);
     }
-    for (auto& [name, keys] : picturesByName_)
-      std::erase_if(keys, [&](const std::string& k) { return pictures_.count(k) == 0; });
   }
   if (lastSize_.size() > 2000) lastSize_.clear();
 }

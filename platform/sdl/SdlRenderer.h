@@ -99,6 +99,20 @@ class SdlRenderer {
   bool FontsLoaded() const { return fontOk_; }
   size_t PictureBytes() const { return pictureBytes_; }
 
+  // What the caches hold. Each is bounded and gives up its least recently drawn entries first (at
+  // the end of a frame, never one drawn in it): a window resized again and again asks for every
+  // size once, and kept them all. The limits hold unless a single frame needs more.
+  static constexpr size_t kFontsKept = 16;          // open sizes of the text face, regular and bold
+  static constexpr size_t kFallbacksKept = 8;       // open sizes of the fallback faces
+  static constexpr size_t kTextsKept = 300;         // text textures
+  static constexpr size_t kTextBudget = 12u << 20;  // their pixels, in bytes
+  static constexpr size_t kPicturesKept = 300;
+  static constexpr size_t kPictureBudget = 40u << 20;
+  size_t FontsOpen() const { return fonts_.size() + fallbacks_.size(); }
+  size_t TextsKept() const { return texts_.size(); }
+  size_t TextBytes() const { return textBytes_; }
+  size_t PicturesKept() const { return pictures_.size(); }
+
  private:
   struct Tex {
     SDL_Texture* tex = nullptr;
@@ -138,11 +152,16 @@ class SdlRenderer {
   size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
-  std::map<int, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: it could not be opened
+    uint64_t used = 0;
+  };
+  std::map<int, OpenFont> fonts_;
   std::string fontPath_[2];  // regular and bold, found on first use
-  std::map<std::tuple<size_t, int, bool>, TTF_Font*> fallbacks_;
+  std::map<std::tuple<size_t, int, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   std::unordered_map<std::string, Tex> texts_;
+  size_t textBytes_ = 0;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;
   std::string staticKey_;
