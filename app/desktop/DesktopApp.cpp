@@ -22,6 +22,7 @@
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
+#include "platform/sdl/FontFile.h"
 #include "rules/GamePlayManager.h"
 #include "setup/ComputerMode.h"
 #include "shell/UiManager.h"
@@ -37,6 +38,7 @@ tav::sdl::RenderAssets GameRenderAssets() {
     return true;
   };
   a.resolution = [](std::string_view name) { return art::PictureResolution(name); };
+  a.fontCacheFile = tav::sdl::DefaultFontCacheFile();
   a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
                    std::vector<tav::sdl::ParticleDot>& out) {
     static thread_local std::vector<art::Particle> ps;

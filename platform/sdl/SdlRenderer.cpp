@@ -243,18 +243,23 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
   }
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty() && fontOk_) {
-    FontQuery q;
-    q.family = assets_.fontFamily;
-    q.bold = bold;
-    q.fallbackDir = assets_.fontDir;
-    q.fallbackFile = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    const FontFile found = FindFontFile(q);
-    path = found.path;
+    // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
+    std::vector<FontQuery> queries(2);
+    for (int b = 0; b < 2; ++b) {
+      queries[b].family = assets_.fontFamily;
+      queries[b].bold = b == 1;
+      queries[b].fallbackDir = assets_.fontDir;
+      queries[b].fallbackFile = b == 1 ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    }
+    const std::vector<FontFile> found = FindFontFiles(queries, assets_.fontCacheFile);
+    for (int b = 0; b < 2; ++b) fontPath_[b] = found[b].path;
+    const FontQuery& q = queries[bold ? 1 : 0];
+    const FontFile& mine = found[bold ? 1 : 0];
     if (path.empty()) {
       std::fprintf(stderr, "tavolani: no font found for %s (fontconfig, nor in %s)\n", q.family.c_str(),
                    q.fallbackDir.c_str());
       fontOk_ = false;
-    } else if (found.source == "fontconfig substitute") {
+    } else if (mine.source == "fontconfig substitute") {
       std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", q.family.c_str(), path.c_str());
     }
   }

@@ -46,6 +46,8 @@ struct RenderAssets {
   // The text face, looked up through fontconfig; fontDir holds its files where fontconfig has none.
   std::string fontFamily = "DejaVu Sans";
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
+  // Where the files fontconfig found are remembered between runs; empty: fontconfig is asked each run.
+  std::string fontCacheFile;
   // Fonts for what DejaVu lacks, in order of preference (Debian's fonts-freefont-ttf for Indic and
   // Thai writing, fonts-wqy-microhei for Chinese, Japanese and Korean); one that is missing is
   // passed over. A face without a bold file is emboldened when bold is asked for.
