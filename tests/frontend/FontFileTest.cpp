@@ -1,7 +1,7 @@
 // The text face is found through fontconfig wherever the fonts are kept, with the fixed folder as the
 // fallback and another face as the last resort, and its answers are kept in a cache until the set-up
-// changes. Each case builds a private fontconfig set-up from
-// copies of Debian's DejaVu files, so the system's own fonts do not decide the answer.
+// changes. Each case builds a private fontconfig set-up from copies of Debian's DejaVu files, so the
+// system's own fonts do not decide the answer.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 #include <stdlib.h>
