@@ -63,6 +63,13 @@ Placed Place(const Affine& screen, Vector2 size, const Letterbox& box) {
           det > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
 }
 
+// An opaque fill needs no blending (which costs as much as a picture's copy, per pixel).
+void FillOpaque(SDL_Renderer* r, const SDL_Rect& rect) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(r, &rect);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
 void CopyPlaced(SDL_Renderer* r, SDL_Texture* t, const Placed& p) {
   const SDL_FRect dst{p.cx - p.w / 2, p.cy - p.h / 2, p.w, p.h};
   if (std::fabs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE)
@@ -115,11 +122,20 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
     pictures_.erase(old);
     std::erase(picturesByName_[name], key);
   }
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  // In the renderer's own 32-bit layout (alpha, red, green, blue), which its blitters take on
+  // their fast paths; and a picture with no see-through pixel is copied without blending.
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  bool opaque = true;
+  for (size_t i = 0; i < px.size(); ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    opaque = opaque && p[3] == 255;
+    px[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  }
+  SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = {t, w, h, frames_, soft};
+  pictures_[key] = {t, w, h, frames_, soft, opaque};
   pictureBytes_ += static_cast<size_t>(w) * h * 4;
   picturesByName_[name].push_back(key);
   return t;
@@ -198,7 +214,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
 #endif
 }
 
-SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {
+SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   const std::string key = PictureKey(name, w, h);
@@ -209,6 +225,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   if (it != pictures_.end()) {
     it->second.used = frames_;
     standIn = standIn || it->second.soft;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.tex;
   }
   // While a large picture changes size every frame (a panel growing), scale one we have rather
@@ -223,6 +240,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     if (best) {
       standIn = true;
       best->used = frames_;
+      if (opaque) *opaque = best->opaque;
       return best->tex;
     }
   }
@@ -230,7 +248,9 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   const float k = PaintedFraction(name);
   const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
   if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
-  return AddPicture(key, name, pw, ph, rgba);
+  SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);
+  if (opaque && t) *opaque = pictures_[key].opaque;
+  return t;
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
@@ -399,11 +419,17 @@ void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
   if (s->picture.empty() || alpha <= 0.002f) return;
   const Placed p = Place(it.screen, s->size, box_);
   if (p.w < 0.5f || p.h < 0.5f) return;
-  SDL_Texture* t = Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s, standIn);
+  bool opaque = false;
+  SDL_Texture* t =
+      Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s, standIn, &opaque);
   if (!t) return;
   SDL_SetTextureColorMod(t, Byte(s->color.r), Byte(s->color.g), Byte(s->color.b));
   SDL_SetTextureAlphaMod(t, Byte(alpha));
+  // The copy takes its blend mode as it is queued; other users of the picture blend it.
+  const bool plain = opaque && Byte(alpha) == 255;
+  if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   CopyPlaced(r_, t, p);
+  if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::Tex* SdlRenderer::TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize,
@@ -581,7 +607,7 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     SDL_RenderClear(r_);
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    SDL_RenderFillRect(r_, &clip);
+    FillOpaque(r_, clip);
     bool layerStandIn = false;
     for (size_t i = 0; i < first; ++i) DrawSprite(list[i], layerStandIn);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -594,7 +620,7 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     SDL_RenderCopy(r_, staticLayer_, nullptr, nullptr);
   } else {
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    SDL_RenderFillRect(r_, &clip);
+    FillOpaque(r_, clip);
   }
   SDL_RenderSetClipRect(r_, &clip);
   if (!staticLayer_)

@@ -121,8 +121,9 @@ class SdlRenderer {
     int w = 0, h = 0;
     uint64_t used = 0;
     bool soft = false;  // painted at half the size for the first frame; painted again at full size
+    bool opaque = false;  // no see-through pixel: copied without blending
   };
-  SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
+  SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque = nullptr);
   SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
                           const std::vector<uint8_t>& rgba, bool soft = false);
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
