@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -255,12 +254,8 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
   px = std::clamp(px, 6, 160);
-  const int key = px * 2 + (bold ? 1 : 0);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) {
-    it->second.used = frames_;
-    return it->second.font;
-  }
+  const int key = bold ? 1 : 0;
+  if (auto it = fonts_.find(key); it != fonts_.end()) return AtSize(it->second, px);
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty() && fontOk_) {
     // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
@@ -288,23 +283,25 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
     std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
     fontOk_ = false;
   }
-  fonts_[key] = {f, frames_};
+  fonts_[key] = {f, px};
   return f;
+}
+
+TTF_Font* SdlRenderer::AtSize(OpenFont& f, int px) {
+  if (f.font && f.px != px && TTF_SetFontSize(f.font, px) == 0) f.px = px;
+  return f.font;
 }
 
 TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
   if (!fontOk_ || face >= assets_.fallbackFonts.size()) return nullptr;
   px = std::clamp(px, 6, 160);
-  const auto key = std::make_tuple(face, px, bold);
-  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) {
-    it->second.used = frames_;
-    return it->second.font;
-  }
+  const auto key = std::make_pair(face, bold);
+  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return AtSize(it->second, px);
   const RenderAssets::FallbackFace& file = assets_.fallbackFonts[face];
   const bool ownBold = bold && !file.bold.empty();
   TTF_Font* f = TTF_OpenFontIndex((ownBold ? file.bold : file.regular).c_str(), px, file.index);
   if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  fallbacks_[key] = {f, frames_};
+  fallbacks_[key] = {f, px};
   return f;
 }
 
@@ -682,12 +679,6 @@ void KeepRecent(Map& cache, uint64_t frame, size_t count, size_t budget, size_t&
 
 void SdlRenderer::Evict() {
   const uint64_t frame = frames_;
-  size_t noBytes = 0;
-  const auto closeFont = [](OpenFont& f) {
-    if (f.font) TTF_CloseFont(f.font);
-  };
-  KeepRecent(fonts_, frame, kFontsKept, SIZE_MAX, noBytes, [](const OpenFont&) { return size_t{0}; }, closeFont);
-  KeepRecent(fallbacks_, frame, kFallbacksKept, SIZE_MAX, noBytes, [](const OpenFont&) { return size_t{0}; }, closeFont);
   const auto texBytes = [](const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; };
   const auto destroy = [](Tex& t) { SDL_DestroyTexture(t.tex); };
   KeepRecent(texts_, frame, kTextsKept, kTextBudget, textBytes_, texBytes, destroy);

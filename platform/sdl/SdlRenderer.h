@@ -101,11 +101,10 @@ class SdlRenderer {
   bool FontsLoaded() const { return fontOk_; }
   size_t PictureBytes() const { return pictureBytes_; }
 
-  // What the caches hold. Each is bounded and gives up its least recently drawn entries first (at
-  // the end of a frame, never one drawn in it): a window resized again and again asks for every
-  // size once, and kept them all. The limits hold unless a single frame needs more.
-  static constexpr size_t kFontsKept = 16;          // open sizes of the text face, regular and bold
-  static constexpr size_t kFallbacksKept = 8;       // open sizes of the fallback faces
+  // What the caches hold. Each face is opened once and set to the size each text asks for, so a
+  // window resized again and again opens no font per size. Texts and pictures are bounded and give
+  // up their least recently drawn entries first (at the end of a frame, never one drawn in it); the
+  // limits hold unless a single frame needs more.
   static constexpr size_t kTextsKept = 300;         // text textures
   static constexpr size_t kTextBudget = 12u << 20;  // their pixels, in bytes
   static constexpr size_t kPicturesKept = 300;
@@ -129,6 +128,7 @@ class SdlRenderer {
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
   void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
   float PaintedFraction(const std::string& name) const;
+  // The face at the size; valid until the next call for that face at another size.
   TTF_Font* Font(int px, bool bold);
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
@@ -157,11 +157,13 @@ class SdlRenderer {
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
   struct OpenFont {
     TTF_Font* font = nullptr;  // null: it could not be opened
-    uint64_t used = 0;
+    int px = 0;                // the size it is set to
   };
-  std::map<int, OpenFont> fonts_;
+  // The face set to a size (a face's tables and shaping data are made once, not for each size).
+  TTF_Font* AtSize(OpenFont& f, int px);
+  std::map<int, OpenFont> fonts_;  // regular (0) and bold (1)
   std::string fontPath_[2];  // regular and bold, found on first use
-  std::map<std::tuple<size_t, int, bool>, OpenFont> fallbacks_;
+  std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   std::unordered_map<std::string, Tex> texts_;
   size_t textBytes_ = 0;

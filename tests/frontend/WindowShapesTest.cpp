@@ -174,11 +174,11 @@ TEST(WindowShapes, ManySizesLeaveTheRenderersCachesBoundedAndDrawTheSame) {
     textBytes = std::max(textBytes, r.TextBytes());
     pictureBytes = std::max(pictureBytes, r.PictureBytes());
   }
-  EXPECT_LE(fonts, R::kFontsKept + R::kFallbacksKept);
+  EXPECT_LE(fonts, 2u) << "the face's regular and bold, each set to the size a text asks for";
   EXPECT_LE(texts, R::kTextsKept);
   EXPECT_LE(textBytes, R::kTextBudget);
   EXPECT_LE(pictureBytes, R::kPictureBudget);
-  EXPECT_GT(fonts, R::kFontsKept / 2) << "the sizes seen opened fonts enough to fill the cache";
+  EXPECT_GT(texts, R::kTextsKept / 4) << "the sizes seen made texts enough to fill the cache";
   EXPECT_EQ(frame(480, 854), first) << "the frame at the first size is drawn as it was";
 }
 
