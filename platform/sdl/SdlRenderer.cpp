@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -93,6 +98,8 @@ SdlRenderer::~SdlRenderer() {
     if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : coverage_)
     if (f) TTF_CloseFont(f);
+  for (auto& [path, m] : mapped_)
+    if (m.data) ::munmap(m.data, m.size);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
 }
 
@@ -278,13 +285,34 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
       std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", q.family.c_str(), path.c_str());
     }
   }
-  TTF_Font* f = fontOk_ ? TTF_OpenFont(path.c_str(), px) : nullptr;
+  TTF_Font* f = fontOk_ ? OpenFontFile(path, px, 0) : nullptr;
   if (!f && fontOk_) {
     std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
     fontOk_ = false;
   }
   fonts_[key] = {f, px};
   return f;
+}
+
+// FreeType reads a font through its stream a few bytes at a time, each read a seek and a read of
+// the file (thousands of system calls for the first menu); from a mapping of the file it reads
+// memory, and only the pages it touches become resident.
+TTF_Font* SdlRenderer::OpenFontFile(const std::string& path, int px, int index) {
+  auto it = mapped_.find(path);
+  if (it == mapped_.end()) {
+    MappedFile m;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at != MAP_FAILED) m = {at, static_cast<size_t>(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    it = mapped_.emplace(path, m).first;
+  }
+  if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, index);
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
 }
 
 TTF_Font* SdlRenderer::AtSize(OpenFont& f, int px) {
@@ -299,7 +327,7 @@ TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
   if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return AtSize(it->second, px);
   const RenderAssets::FallbackFace& file = assets_.fallbackFonts[face];
   const bool ownBold = bold && !file.bold.empty();
-  TTF_Font* f = TTF_OpenFontIndex((ownBold ? file.bold : file.regular).c_str(), px, file.index);
+  TTF_Font* f = OpenFontFile(ownBold ? file.bold : file.regular, px, file.index);
   if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   fallbacks_[key] = {f, px};
   return f;
@@ -309,7 +337,7 @@ bool SdlRenderer::FallbackHas(size_t face, uint32_t c) {
   auto it = coverage_.find(face);
   if (it == coverage_.end()) {
     const RenderAssets::FallbackFace* file = face < assets_.fallbackFonts.size() ? &assets_.fallbackFonts[face] : nullptr;
-    it = coverage_.emplace(face, fontOk_ && file ? TTF_OpenFontIndex(file->regular.c_str(), 16, file->index) : nullptr).first;
+    it = coverage_.emplace(face, fontOk_ && file ? OpenFontFile(file->regular, 16, file->index) : nullptr).first;
   }
   return it->second && TTF_GlyphIsProvided32(it->second, c) != 0;
 }

@@ -161,6 +161,13 @@ class SdlRenderer {
   };
   // The face set to a size (a face's tables and shaping data are made once, not for each size).
   TTF_Font* AtSize(OpenFont& f, int px);
+  // A face of a font file, read from a mapping of the file kept while the renderer lives.
+  TTF_Font* OpenFontFile(const std::string& path, int px, int index);
+  struct MappedFile {
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  std::map<std::string, MappedFile> mapped_;
   std::map<int, OpenFont> fonts_;  // regular (0) and bold (1)
   std::string fontPath_[2];  // regular and bold, found on first use
   std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
