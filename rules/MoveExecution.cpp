@@ -161,7 +161,8 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     core::Token& moving = walk.Tok(_playerIndex, _tokenId);
     moving = core::Token{static_cast<int8_t>(tc->tokenLocalIndex), static_cast<int8_t>(tc->tokenGlobalIndex)};
     if (!core::MoveStep(walk)) break;
-    WriteToken(_playerIndex, _tokenId, moving);
+    tc->tokenLocalIndex = moving.tokenLocalIndex;  // the record the step was read from
+    tc->tokenGlobalIndex = moving.tokenGlobalIndex;
     const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(tc->tokenGlobalIndex)];
     GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, 0.15, tav::Ease::Linear);
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();

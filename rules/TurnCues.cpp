@@ -44,23 +44,20 @@ void GamePlayManager::TokenColliderEneble(int32_t _playerId, int32_t _tokenId) {
 }
 
 void GamePlayManager::TokenColliderDeseble(int32_t _playerId) {
-  for (int32_t t = 0; t < 4; ++t)
-    if (TokenController* tc = Token(_playerId, t))
-      if (tav::TapArea* tap = tc->Tap()) tap->enabled = false;
+  ForEachToken(_playerId, [](TokenController* tc) {
+    if (tav::TapArea* tap = tc->Tap()) tap->enabled = false;
+  });
 }
 
 void GamePlayManager::DisableRotation(int32_t _playerIndex) {
-  for (int32_t t = 0; t < 4; ++t) {
-    TokenController* tc = Token(_playerIndex, t);
-    if (!tc) continue;
+  ForEachToken(_playerIndex, [](TokenController* tc) {
     tc->isEligibleToRoted = false;
     if (tav::Node* ring = tc->RingNode()) ring->SetActive(false);
-  }
+  });
 }
 
 void GamePlayManager::CleanTextOnToken() {
-  for (int32_t t = 0; t < 4; ++t)
-    if (TokenController* tc = Token(TURN_INDEX, t)) tc->ClearTextOnToken();
+  ForEachToken(TURN_INDEX, [](TokenController* tc) { tc->ClearTextOnToken(); });
 }
 
 void GamePlayManager::DisableChoice() {
@@ -91,8 +88,7 @@ void GamePlayManager::TokenLayerManaged(int32_t _playerIndex, int32_t _tokenId) 
 
 void GamePlayManager::LayerResetOnAllToken() {
   for (int32_t i = 0; i < SideCount(); ++i)
-    for (int32_t t = 0; t < 4; ++t)
-      if (TokenController* tc = Token(i, t)) tc->SetTokenLayerToNormal();
+    ForEachToken(i, [](TokenController* tc) { tc->SetTokenLayerToNormal(); });
 }
 
 void GamePlayManager::DiceColliderTrue(int32_t _playerId) {

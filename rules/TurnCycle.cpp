@@ -131,7 +131,8 @@ void GamePlayManager::GameReset() {
       dice->DiceSpriteSetForGameReset();
     }
     pc->isWin = false;
-    if (const SideRecords* r = Records(i); r && r->text) r->text->text.clear();
+    if (tav::Node* text = ProfilePart(i, "Text"))
+      if (auto* label = text->GetComponent<tav::TextLabel>()) label->text.clear();
     pc->playerName.clear();
     if (tav::Node* arrow = Arrow(i)) arrow->SetActive(false);
     if (tav::Node* win = WinImage(i)) win->SetActive(false);
@@ -154,6 +155,5 @@ void GamePlayManager::GameReset() {
   isTurnRepet = false;
   gameOver = false;
   transit_ = Transit{};
-  records_ = {};  // the tokens are gone
   if (UiManager::instance) UiManager::instance->winIndex = 0;
 }

@@ -100,7 +100,7 @@ void ComputerMode::Back() {
   SetPlayer(2);
   isCheck = false;
   Show(compureSelection, false);
-  if (StackManager::instance) StackManager::instance->ClosePopUp();
+  if (StackManager::instance) StackManager::instance->ClosePopUpOf(compureSelection);
   if (UiManager::instance) Show(UiManager::instance->main_Menu, true);
 }
 

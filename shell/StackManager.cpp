@@ -53,11 +53,30 @@ tav::Node* StackManager::Peek() {
   return stack.back();
 }
 
+namespace {
+void Hide(tav::Node* panel) {
+  if (!panel || panel->IsDestroyed()) return;
+  panel->SetActive(false);
+  if (panel->name != "Setting_Panel") shellnodes::ScaleTo(panel->FindChild("BG"), 0);
+}
+}  // namespace
+
 void StackManager::ClosePopUp() {
   tav::Node* top = Peek();
-  if (!top || top->IsDestroyed()) return;
-  top->SetActive(false);
-  if (top->name != "Setting_Panel") shellnodes::ScaleTo(top->FindChild("BG"), 0);
+  if (!top) return;
+  // Entries stay on the stack when they close, and one closed by its own button may lie above a
+  // panel that is still open: the most recent entry still shown is the one to close.
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (*it && !(*it)->IsDestroyed() && (*it)->ActiveSelf()) {
+      top = *it;
+      break;
+    }
+  Hide(top);
+}
+
+void StackManager::ClosePopUpOf(const tav::Node* panel) {
+  if (!Peek()) return;  // an empty stack says so, as ClosePopUp does
+  if (stack.back() == panel) Hide(stack.back());
 }
 
 void StackManager::HandleBackKey() {

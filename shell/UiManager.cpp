@@ -40,8 +40,8 @@ void PushPanel(tav::Node* panel) {
   if (StackManager::instance && panel) StackManager::instance->Push(panel);
 }
 
-void ClosePopUp() {
-  if (StackManager::instance) StackManager::instance->ClosePopUp();
+void ClosePopUp(const tav::Node* panel) {
+  if (StackManager::instance) StackManager::instance->ClosePopUpOf(panel);
 }
 
 void ShowInterstitial() {
@@ -162,7 +162,7 @@ void UiManager::CencelQustion() {
     content->localPosition = {0, 0, 0};
   Show(Game_Rules_Panel, false);
   ScaleTo(At(Game_Rules_Panel, "BG"), 0);
-  ClosePopUp();
+  ClosePopUp(Game_Rules_Panel);
 }
 
 void UiManager::BackToLobbyPanel() {
@@ -182,7 +182,7 @@ void UiManager::BackButtonOk() {
   if (ComputerMode::instince) ComputerMode::instince->ResetComputerMoad();
   ResetLocalScreen();
   Show(askForConfirmation, false);
-  ClosePopUp();
+  ClosePopUp(askForConfirmation);
   ScaleTo(At(askForConfirmation, "BG"), 0);
   ShowInterstitial();
 }
@@ -191,7 +191,7 @@ void UiManager::CancelLobby() {
   ScaleTo(At(askForConfirmation, "BG"), 0);
   Click();
   Show(askForConfirmation, false);
-  ClosePopUp();
+  ClosePopUp(askForConfirmation);
 }
 
 void UiManager::QuitPanel() {
@@ -205,7 +205,7 @@ void UiManager::CancelQuit() {
   Click();
   ScaleTo(At(QuitPanelObject, "BG"), 0);
   Show(QuitPanelObject, false);
-  ClosePopUp();
+  ClosePopUp(QuitPanelObject);
 }
 
 void UiManager::Quit() {
@@ -296,9 +296,7 @@ void UiManager::SettingPanelOff() {
     if (opening != settingOpenings_) return;
     MenuButtons(main_Menu, true);
     Show(setting_panel, false);
-    if (StackManager::instance && !StackManager::instance->stack.empty() &&
-        StackManager::instance->stack.back() == setting_panel)
-      ClosePopUp();
+    ClosePopUp(setting_panel);
   };
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
     GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce, done);

@@ -7,15 +7,31 @@
 #include "core/Check.h"
 #include "core/Driver.h"
 
+namespace {
+// Each match's own generator is seeded apart from the dice and the person, so that its draws change
+// neither.
+constexpr uint64_t kLevelStream = 0x5851f42d4c957f2dull;
+}  // namespace
 
-CoreSimulator::CoreSimulator(uint64_t seed, bool check) : dice_(seed), person_(seed), check_(check) {
+CoreSimulator::CoreSimulator(uint64_t seed, bool check)
+    : dice_(seed), person_(seed), levelSeeds_(seed ^ kLevelStream), check_(check) {
   events_.record = true;
   events_.logs = false;  // the simulator writes no log
+}
+
+void CoreSimulator::SetLevels(std::vector<SeatPlayer> levels) {
+  levels_ = std::move(levels);
+  rec_.levels.clear();
+  for (SeatPlayer p : levels_) {
+    if (!rec_.levels.empty()) rec_.levels += ',';
+    rec_.levels += std::string("\"") + SeatPlayerName(p) + '"';
+  }
 }
 
 bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed) {
   dice_.Seed(matchSeed);
   person_.Seed(matchSeed);
+  levelSeeds_.Seed(matchSeed ^ kLevelStream);
   return PlayMatch(sides, mode, out);
 }
 
@@ -26,6 +42,14 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
   const bool cpu = mode == PlayerModeSelection::cpu;
   if (cpu) person_.ChooseColour();  // the person picks a colour; it changes nothing the rules see
   core::Match m = core::LayOut(sides, cpu);
+  m.random.Seed(levelSeeds_.Next());
+  for (int32_t i = 0; i < m.sideCount && static_cast<size_t>(i) < levels_.size(); ++i) {
+    const SeatPlayer p = levels_[static_cast<size_t>(i)];
+    m.sides[i].cpu = p != SeatPlayer::person;
+    m.SetLevel(i, p == SeatPlayer::easy   ? core::Level::Easy
+                  : p == SeatPlayer::hard ? core::Level::Hard
+                                          : core::Level::Normal);
+  }
   events_.clear();
 
   std::string problem;

@@ -11,6 +11,7 @@
 
 #include "app/sim/Simulator.h"
 #include "core/Board.h"
+#include "services/OpenAddress.h"
 
 void SimTotals::Add(const MatchOutcome& m, int32_t sides) {
   ++matches;
@@ -77,7 +78,63 @@ double ChiSquareTail5(double x) {
   return std::min(1.0, std::max(0.0, q));
 }
 
+const char* SeatPlayerName(SeatPlayer p) {
+  switch (p) {
+    case SeatPlayer::person: return "person";
+    case SeatPlayer::easy: return "easy";
+    case SeatPlayer::normal: return "normal";
+    case SeatPlayer::hard: return "hard";
+  }
+  return "?";
+}
+
+bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>& out, std::string& why) {
+  out.clear();
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    const std::string word = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    SeatPlayer p;
+    if (word == "easy")
+      p = SeatPlayer::easy;
+    else if (word == "normal")
+      p = SeatPlayer::normal;
+    else if (word == "hard")
+      p = SeatPlayer::hard;
+    else if (word == "person")
+      p = SeatPlayer::person;
+    else {
+      const std::string shown = LogSafe(word, 120);  // what was typed, made safe to print
+      why = "--levels takes easy, normal, hard or person for each seat, not '" + shown + "'";
+      out.clear();
+      return false;
+    }
+    out.push_back(p);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (static_cast<int32_t>(out.size()) != sides) {
+    why = "--levels needs one level for each of the " + std::to_string(sides) + " seats in play, not " +
+          std::to_string(out.size());
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
 namespace {
+
+// A share with its 95 % interval (Wilson's score interval), in per cent.
+struct Share {
+  double p = 0, lo = 0, hi = 0;
+};
+Share ShareOf(int64_t k, int64_t n) {
+  if (n <= 0) return {};
+  const double z = 1.959963984540054, nn = static_cast<double>(n), p = static_cast<double>(k) / nn;
+  const double centre = (p + z * z / (2 * nn)) / (1 + z * z / nn);
+  const double half = z / (1 + z * z / nn) * std::sqrt(p * (1 - p) / nn + z * z / (4 * nn * nn));
+  return {100 * p, 100 * std::max(0.0, centre - half), 100 * std::min(1.0, centre + half)};
+}
 
 std::string OrderLine(int64_t k, const MatchOutcome& m) {
   std::string line = "match " + std::to_string(k) + ":";
@@ -120,6 +177,23 @@ void PrintSummary(const SimOptions& options, const SimTotals& t, std::ostream& o
     out << buf;
   }
   out << "\n";
+  if (!options.levels.empty()) {
+    // Who played each seat, and each seat's share of the wins with its 95 % interval.
+    out << "  levels:            ";
+    for (size_t i = 0; i < options.levels.size(); ++i) {
+      std::snprintf(buf, sizeof buf, " seat %d: %s", core::SeatOfTurn(options.sides, static_cast<int32_t>(i)),
+                    SeatPlayerName(options.levels[i]));
+      out << buf;
+    }
+    out << "\n  win share by seat: ";
+    for (size_t i = 0; i < options.levels.size(); ++i) {
+      const int32_t seat = core::SeatOfTurn(options.sides, static_cast<int32_t>(i));
+      const Share sh = ShareOf(t.winsBySeat[static_cast<size_t>(seat)], t.matches);
+      std::snprintf(buf, sizeof buf, " seat %d: %.1f%% (%.1f-%.1f%%)", seat, sh.p, sh.lo, sh.hi);
+      out << buf;
+    }
+    out << "\n";
+  }
   int64_t dice = 0;
   for (int64_t c : t.faces) dice += c;
   std::snprintf(buf, sizeof buf, "  die faces rolled:   %lld dice\n", static_cast<long long>(dice));
@@ -174,7 +248,10 @@ int RunOn(Engine& sim, const SimOptions& options, std::ostream& out, std::ostrea
 int RunCoreOnThreads(const SimOptions& options, std::ostream& out, std::ostream& err) {
   const int32_t jobs = std::max(1, options.jobs);
   std::vector<std::unique_ptr<CoreSimulator>> sims;
-  for (int32_t j = 0; j < jobs; ++j) sims.push_back(std::make_unique<CoreSimulator>(options.seed, options.check));
+  for (int32_t j = 0; j < jobs; ++j) {
+    sims.push_back(std::make_unique<CoreSimulator>(options.seed, options.check));
+    sims.back()->SetLevels(options.levels);
+  }
   const int64_t block = static_cast<int64_t>(jobs) * (options.trace ? 16 : 256);
   std::vector<Played> played(static_cast<size_t>(std::min<int64_t>(block, options.matches)));
   for (int64_t first = 1; first <= options.matches; first += block) {
@@ -215,11 +292,19 @@ int RunCoreOnThreads(const SimOptions& options, std::ostream& out, std::ostream&
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
   if (options.engine == SimEngine::scene) {
+    if (!options.levels.empty()) {
+      // The scene's sides are played by its own controllers: a person's seat only by taps, the
+      // computer's only at Normal.
+      err << "tavolani simulate: --levels needs the core engine (--engine core): the scene engine cannot "
+             "yet play a person's seat by the computer, nor the computer at another level than normal\n";
+      return 2;
+    }
     // The scene keeps its controllers in static instances: one app, on one thread.
     Simulator sim(options.seed, options.check, options.trace);
     return RunOn(sim, options, out, err);
   }
   if (options.jobs > 1) return RunCoreOnThreads(options, out, err);
   CoreSimulator sim(options.seed, options.check);
+  sim.SetLevels(options.levels);
   return RunOn(sim, options, out, err);
 }

@@ -9,17 +9,25 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/HeadlessGame.h"
 #include "app/sim/EventRecorder.h"
 #include "app/sim/SimPerson.h"
 #include "core/Events.h"
+#include "core/Random.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "shell/PlayerModeSelection.h"
 
 enum class SimEngine { core, scene };
+
+// Who plays a seat under --levels: the simulated person, or the computer at a level.
+enum class SeatPlayer : uint8_t { person, easy, normal, hard };
+const char* SeatPlayerName(SeatPlayer p);
+// "hard,normal,normal,normal": one entry per side in play, in seat order; false on anything else.
+bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>& out, std::string& why);
 
 struct SimOptions {
   int32_t matches = 1;
@@ -30,6 +38,7 @@ struct SimOptions {
   std::ostream* trace = nullptr;  // null: no trace, and nothing is formatted for it
   SimEngine engine = SimEngine::core;
   int32_t jobs = 1;  // threads for the core engine; the scene engine plays on one
+  std::vector<SeatPlayer> levels;  // per side in play; empty: the mode says who plays (as always)
 };
 
 struct SimTotals {
@@ -118,6 +127,8 @@ class CoreSimulator {
   EventRecorder& recorder() { return rec_; }
   void TraceInto(std::string* text) { rec_.trace = text; }
   void SetMatchNumber(int32_t n) { matchNo_ = n - 1; }
+  // Who plays each side from the next match on (empty: the mode decides).
+  void SetLevels(std::vector<SeatPlayer> levels);
   // The rules' log lines of the matches, as the scene writes them (null: none are made).
   void KeepLogLines(std::vector<std::string>* into) {
     logLines_ = into;
@@ -127,6 +138,8 @@ class CoreSimulator {
  private:
   tav::Random dice_;
   SimPerson person_;
+  core::Random levelSeeds_;  // seeds each match's own generator (the computer's levels draw from it)
+  std::vector<SeatPlayer> levels_;
   EventRecorder rec_;
   core::Events events_;
   std::vector<std::string>* logLines_ = nullptr;
