@@ -182,13 +182,24 @@ TEST(Navigation, ClosingAPanelKeepsItsEntryOnTheStack) {
   EXPECT_TRUE(g.log.Contains("Pool is empty!"));
 }
 
-// A panel grows from nothing when it opens, so for a moment a tap beside its small body still
-// reaches the menu below. Closing the panel afterwards closes it alone, never the screen that the tap
-// opened over the menu (which would leave no screen at all, and nothing to tap).
+namespace {
+// A button's own press, not a tap at its place on the screen: false when there is no such button.
+[[nodiscard]] bool Press(tav::Node* button) {
+  auto* b = button ? button->GetComponent<tav::Button>() : nullptr;
+  if (!b) return false;
+  b->Click();
+  return true;
+}
+}  // namespace
+
+// A screen can open over the menu while a panel is still growing over it (once by a tap beside the
+// panel's small body; taps no longer get through, the pop-up tests show). Closing the panel
+// afterwards closes it alone, never the screen opened below it (which would leave no screen at all,
+// and nothing to tap).
 TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
   struct Case {
     const char* panel;  // opened first, by the back key or by its menu button
-    const char* opens;  // tapped on the menu while the panel is still growing
+    const char* opens;  // a menu button pressed while the panel is still growing
     const char* shown;  // what that opens
     const char* close;  // then the panel is closed or answered
   };
@@ -204,7 +215,8 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
     else
       ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Rules_Button")));
     ASSERT_TRUE(g.UiShown(c.panel));
-    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing panel";
+    ASSERT_FALSE(g.Tap(g.Ui(c.opens))) << "the growing panel takes the tap";
+    ASSERT_TRUE(Press(g.Ui(c.opens)));
     g.Advance(0.5);
     g.TapUi(c.close);
     EXPECT_FALSE(g.UiShown(c.panel));
@@ -215,7 +227,7 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
   // confirmation left over the menu: nothing stays open that the back key cannot close.
   ShellGame g;
   g.Back();
-  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
+  ASSERT_TRUE(Press(g.Ui("Main_Menu/Local_Button")));
   g.Advance(0.5);
   g.Back();
   EXPECT_TRUE(g.UiShown("Main_Menu"));
