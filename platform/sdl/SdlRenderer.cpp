@@ -160,6 +160,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
     int w, h;
     std::vector<uint8_t> rgba;
     bool ok = false;
+    bool soft = false;
   };
   std::vector<Job> jobs;
   auto want = [&](const std::string& name, Vector2 size, const DrawItem& it, const void* who) {
@@ -193,10 +194,25 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      const float k = PaintedFraction(j.name) * (soft ? 0.5f : 1.f);
-      j.w = std::max(1, static_cast<int>(std::lround(j.w * k)));
-      j.h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      const float k = PaintedFraction(j.name);
+      const int w = std::max(1, static_cast<int>(std::lround(j.w * k)));
+      const int h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      if (assets_.kept && assets_.kept(j.name, w, h, j.rgba)) {
+        j.w = w;
+        j.h = h;
+        j.ok = true;
+        continue;
+      }
+      j.soft = soft;
+      if (soft) {
+        j.w = std::max(1, static_cast<int>(std::lround(j.w * k * 0.5f)));
+        j.h = std::max(1, static_cast<int>(std::lround(j.h * k * 0.5f)));
+      } else {
+        j.w = w;
+        j.h = h;
+      }
       j.ok = assets_.paint(j.name, j.w, j.h, j.rgba);
+      if (j.ok && !soft && assets_.keep) assets_.keep(j.name, j.w, j.h, j.rgba);
     }
   };
   std::vector<std::thread> pool;
@@ -212,7 +228,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   work();
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
-    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, soft);
+    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, j.soft);
   jobs.clear();
 #ifdef __GLIBC__
   // The painting threads leave freed buffers in their own heaps; give those pages back.
@@ -253,7 +269,10 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   std::vector<uint8_t> rgba;
   const float k = PaintedFraction(name);
   const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
-  if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
+  if (!assets_.kept || !assets_.kept(name, pw, ph, rgba)) {
+    if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
+    if (assets_.keep) assets_.keep(name, pw, ph, rgba);
+  }
   SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);
   if (opaque && t) *opaque = pictures_[key].opaque;
   return t;

@@ -37,6 +37,11 @@ struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
+  // Pictures painted before and kept (between runs): `kept` fills in one kept at exactly w x h
+  // (false: none is), `keep` is handed each picture painted at full quality. Kept pictures are
+  // shown sharp from the first frame. None: every picture is painted.
+  std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> kept;
+  std::function<void(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba)> keep;
   // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
   // as they are drawn, take less memory); none: all at full size.
   std::function<float(std::string_view name)> resolution;
