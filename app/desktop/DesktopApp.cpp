@@ -48,6 +48,12 @@ tav::sdl::RenderAssets GameRenderAssets() {
   a.keep = [store](std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
     store->Save(name, w, h, rgba);
   };
+  a.keptText = [store](std::string_view key, int& w, int& h, std::vector<uint8_t>& argb) {
+    return store->LoadText(key, w, h, argb);
+  };
+  a.keepText = [store](std::string_view key, int w, int h, const uint8_t* argb, size_t pitch) {
+    store->SaveText(key, w, h, argb, pitch);
+  };
   a.fontCacheFile = tav::sdl::DefaultFontCacheFile();
   a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
                    std::vector<tav::sdl::ParticleDot>& out) {

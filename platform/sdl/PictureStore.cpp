@@ -31,6 +31,13 @@ struct Header {
   uint32_t w, h;
 };
 
+constexpr char kTextMark[4] = {'T', 'V', 'T', '1'};
+
+struct TextHeader {
+  char mark[4];
+  uint32_t w, h, keyBytes;
+};
+
 // Picture names are the painter's own words; anything else is not kept (no path is made of it).
 bool PlainName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
@@ -118,43 +125,115 @@ bool PictureStore::Load(std::string_view name, int w, int h, std::vector<uint8_t
   return ok;
 }
 
-void PictureStore::Save(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
-  const size_t bytes = static_cast<size_t>(w) * h * 4;
-  if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name) || rgba.size() != bytes || bytes > kLargestKept) return;
+void PictureStore::Prepare() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (prepared_) return;
+  prepared_ = true;
+  // What other builds kept is of no use to this one.
   std::error_code ec;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!prepared_) {
-      prepared_ = true;
-      // What other builds kept is of no use to this one.
-      for (const auto& e : fs::directory_iterator(folder_, ec))
-        if (e.path().string() != dir_) fs::remove_all(e.path(), ec);
-      fs::create_directories(dir_, ec);
-    }
-  }
-  const std::string path = PathOf(name, w, h);
+  for (const auto& e : fs::directory_iterator(folder_, ec))
+    if (e.path().string() != dir_) fs::remove_all(e.path(), ec);
+  fs::create_directories(dir_, ec);
+}
+
+bool PictureStore::WriteFile(const std::string& path, const void* head, size_t headBytes, const uint8_t* rows,
+                             size_t rowBytes, size_t pitch, int h) {
+  Prepare();
   char suffix[64];
   std::snprintf(suffix, sizeof suffix, ".%ld.%zu.part", static_cast<long>(::getpid()),
                 std::hash<std::thread::id>{}(std::this_thread::get_id()));
   const std::string part = path + suffix;
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0) return false;
+  auto put = [fd](const uint8_t* p, size_t bytes) {
+    while (bytes > 0) {
+      const ssize_t n = ::write(fd, p, bytes);
+      if (n <= 0) return false;
+      p += n;
+      bytes -= static_cast<size_t>(n);
+    }
+    return true;
+  };
+  bool ok = put(static_cast<const uint8_t*>(head), headBytes);
+  if (pitch == rowBytes)
+    ok = ok && put(rows, rowBytes * static_cast<size_t>(h));
+  else
+    for (int y = 0; ok && y < h; ++y) ok = put(rows + pitch * static_cast<size_t>(y), rowBytes);
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(part.c_str(), path.c_str()) != 0) {
+    ::unlink(part.c_str());
+    return false;
+  }
+  Trim();
+  return true;
+}
+
+void PictureStore::Save(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name) || rgba.size() != bytes || bytes > kLargestKept) return;
   Header head{};
   std::memcpy(head.mark, kMark, 4);
   head.w = static_cast<uint32_t>(w);
   head.h = static_cast<uint32_t>(h);
-  bool ok = ::write(fd, &head, sizeof head) == static_cast<ssize_t>(sizeof head);
-  for (size_t put = 0; ok && put < bytes;) {
-    const ssize_t n = ::write(fd, rgba.data() + put, bytes - put);
-    ok = n > 0;
-    if (ok) put += static_cast<size_t>(n);
+  WriteFile(PathOf(name, w, h), &head, sizeof head, rgba.data(), bytes, bytes, 1);
+}
+
+// A text's file is named by a hash of its key and holds the key itself, so that two keys of one
+// hash never stand for each other.
+std::string PictureStore::TextPath(std::string_view key) const {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "/text-%016llx", static_cast<unsigned long long>(hash));
+  return dir_ + name;
+}
+
+bool PictureStore::LoadText(std::string_view key, int& w, int& h, std::vector<uint8_t>& pixels) {
+  if (dir_.empty() || key.empty()) return false;
+  const int fd = ::open(TextPath(key).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::vector<uint8_t> all;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<size_t>(st.st_size) <= kLargestKept + 4096;
+  if (ok) {
+    all.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < all.size()) {
+      const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ok = got == all.size();
+    if (ok) ::futimens(fd, nullptr);
   }
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(part.c_str(), path.c_str()) != 0) {
-    ::unlink(part.c_str());
+  ::close(fd);
+  TextHeader head{};
+  ok = ok && all.size() >= sizeof head;
+  if (ok) std::memcpy(&head, all.data(), sizeof head);
+  const size_t bytes = static_cast<size_t>(head.w) * head.h * 4;
+  ok = ok && std::memcmp(head.mark, kTextMark, 4) == 0 && head.w > 0 && head.h > 0 && head.keyBytes == key.size() &&
+       all.size() == sizeof head + key.size() + bytes && std::memcmp(all.data() + sizeof head, key.data(), key.size()) == 0;
+  if (!ok) return false;
+  w = static_cast<int>(head.w);
+  h = static_cast<int>(head.h);
+  pixels.assign(all.begin() + static_cast<std::ptrdiff_t>(sizeof head + key.size()), all.end());
+  return true;
+}
+
+void PictureStore::SaveText(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  if (dir_.empty() || key.empty() || key.size() > 4096 - sizeof(TextHeader) || w <= 0 || h <= 0 || !pixels ||
+      pitch < row || row * static_cast<size_t>(h) > kLargestKept)
     return;
-  }
-  Trim();
+  std::vector<uint8_t> head(sizeof(TextHeader) + key.size());
+  TextHeader th{};
+  std::memcpy(th.mark, kTextMark, 4);
+  th.w = static_cast<uint32_t>(w);
+  th.h = static_cast<uint32_t>(h);
+  th.keyBytes = static_cast<uint32_t>(key.size());
+  std::memcpy(head.data(), &th, sizeof th);
+  std::memcpy(head.data() + sizeof th, key.data(), key.size());
+  WriteFile(TextPath(key), head.data(), head.size(), pixels, row, pitch, h);
 }
 
 void PictureStore::Trim() {

@@ -1,5 +1,6 @@
-// Painted pictures kept as files between runs, so that a start shows its first frame without
-// painting it again (painting the menu's pictures was most of the work before its first frame).
+// Painted pictures and drawn texts kept as files between runs, so that a start shows its first frame
+// without painting it again (painting the menu's pictures was most of the work before its first
+// frame, its texts a fifth).
 // The folder is the program's own build: a program built anew paints anew and removes what older
 // builds kept. It stays within a number of files and bytes, the least recently used going first.
 #pragma once
@@ -27,6 +28,11 @@ class PictureStore {
   // Keeps a picture painted at w x h. Both may be called from several threads at once.
   void Save(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba);
 
+  // Drawn texts, in the renderer's own pixel layout, by a key that names everything they are
+  // drawn from (the text, its size and style, the font files and the libraries that shape them).
+  bool LoadText(std::string_view key, int& w, int& h, std::vector<uint8_t>& pixels);
+  void SaveText(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch);
+
   const std::string& Dir() const { return dir_; }
 
   // $XDG_CACHE_HOME/tavolani/pictures, else ~/.cache/tavolani/pictures; empty when neither is set.
@@ -36,6 +42,10 @@ class PictureStore {
 
  private:
   std::string PathOf(std::string_view name, int w, int h) const;
+  void Prepare();
+  bool WriteFile(const std::string& path, const void* head, size_t headBytes, const uint8_t* rows, size_t rowBytes,
+                 size_t pitch, int h);
+  std::string TextPath(std::string_view key) const;
   void Trim();
 
   std::string folder_, dir_;

@@ -5,8 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -132,14 +135,19 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
   // their fast paths; and a picture with no see-through pixel is copied without blending.
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-  bool opaque = true;
-  for (size_t i = 0; i < px.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    opaque = opaque && p[3] == 255;
-    px[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  // Whole pixels at a time (red and blue change places), a loop the compiler turns into vector code.
+  const size_t n = static_cast<size_t>(w) * h;
+  std::unique_ptr<uint32_t[]> px(new uint32_t[n]);
+  uint32_t all = ~0u;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, &rgba[i * 4], 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);  // now A B G R, high to low
+    all &= v;
+    px[i] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
   }
-  SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+  const bool opaque = (all >> 24) == 0xff;
+  SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   pictures_[key] = {t, w, h, frames_, soft, opaque};
   pictureBytes_ += static_cast<size_t>(w) * h * 4;
@@ -361,6 +369,38 @@ bool SdlRenderer::FallbackHas(size_t face, uint32_t c) {
   return it->second && TTF_GlyphIsProvided32(it->second, c) != 0;
 }
 
+const std::string& SdlRenderer::TextStamp() {
+  if (!textStamp_.empty()) return textStamp_;
+  int f[3] = {}, h[3] = {};
+  TTF_GetFreeTypeVersion(&f[0], &f[1], &f[2]);
+  TTF_GetHarfBuzzVersion(&h[0], &h[1], &h[2]);
+  const SDL_version* ttf = TTF_Linked_Version();
+  SDL_version sdl{};
+  SDL_GetVersion(&sdl);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "ttf %d.%d.%d ft %d.%d.%d hb %d.%d.%d sdl %d.%d.%d;", ttf->major, ttf->minor, ttf->patch,
+                f[0], f[1], f[2], h[0], h[1], h[2], sdl.major, sdl.minor, sdl.patch);
+  std::string stamp = buf;
+  auto file = [&](const std::string& path, int index) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+      stamp += path + " -;";
+      return;
+    }
+    std::snprintf(buf, sizeof buf, " %d %lld.%09ld %lld;", index, static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_size));
+    stamp += path + buf;
+  };
+  file(fontPath_[0], 0);
+  file(fontPath_[1], 0);
+  for (const RenderAssets::FallbackFace& face : assets_.fallbackFonts) {
+    file(face.regular, face.index);
+    file(face.bold, face.index);
+  }
+  textStamp_ = stamp;
+  return textStamp_;
+}
+
 std::vector<SdlRenderer::TextPiece> SdlRenderer::LayOutLine(const std::string& text, int px, bool bold) {
   std::vector<TextPiece> out;
   TTF_Font* primary = Font(px, bold);
@@ -403,7 +443,19 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   if (!font) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
-  if (wrapWidth > 0) {
+  std::string storeKey;
+  std::vector<uint8_t> kept;
+  if (assets_.keptText || assets_.keepText) {
+    storeKey = TextStamp();
+    storeKey += '\x1e';
+    storeKey += key;
+  }
+  int keptW = 0, keptH = 0;
+  if (assets_.keptText && assets_.keptText(storeKey, keptW, keptH, kept) &&
+      kept.size() == static_cast<size_t>(keptW) * keptH * 4) {
+    s = SDL_CreateRGBSurfaceWithFormatFrom(kept.data(), keptW, keptH, 32, keptW * 4, SDL_PIXELFORMAT_ARGB8888);
+    storeKey.clear();  // kept already
+  } else if (wrapWidth > 0) {
     // Paragraphs of the interface: shaped in the script of their first letter.
     const char* script = "Zyyy";
     for (char32_t c : text::Decode(text))
@@ -448,6 +500,8 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
     }
   }
   if (!s) return nullptr;
+  if (!storeKey.empty() && assets_.keepText && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s))
+    assets_.keepText(storeKey, s->w, s->h, static_cast<const uint8_t*>(s->pixels), static_cast<size_t>(s->pitch));
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
   Tex tex{t, s->w, s->h, frames_};
   SDL_FreeSurface(s);

@@ -42,6 +42,10 @@ struct RenderAssets {
   // shown sharp from the first frame. None: every picture is painted.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> kept;
   std::function<void(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba)> keep;
+  // Texts drawn before and kept, in the renderer's pixel layout (ARGB, rows `pitch` bytes apart),
+  // by a key that names all they are drawn from; none: every text is drawn.
+  std::function<bool(std::string_view key, int& w, int& h, std::vector<uint8_t>& argb)> keptText;
+  std::function<void(std::string_view key, int w, int h, const uint8_t* argb, size_t pitch)> keepText;
   // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
   // as they are drawn, take less memory); none: all at full size.
   std::function<float(std::string_view name)> resolution;
@@ -138,6 +142,9 @@ class SdlRenderer {
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
+  // What a text's pixels come from besides the text: the libraries that shape and draw it and the
+  // font files (their places, sizes and times).
+  const std::string& TextStamp();
   // The texture of a text in a box as DrawText shows it; null when there is nothing to show.
   Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
                int align, float padLeft);
@@ -178,6 +185,7 @@ class SdlRenderer {
   std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   std::unordered_map<std::string, Tex> texts_;
+  std::string textStamp_;
   size_t textBytes_ = 0;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;

@@ -1,12 +1,14 @@
-// Painted pictures kept between runs: what is kept comes back byte for byte and nothing else does,
-// other builds' pictures and the least recently used go, and a start that finds the menu's pictures
-// kept shows its first frame sharp, with the pixels a start that painted them showed.
+// Painted pictures and drawn texts kept between runs: what is kept comes back byte for byte and
+// nothing else does, other builds' pictures and the least recently used go, and a start that finds
+// the menu's pictures kept shows its first frame sharp, with the pixels a start that painted them
+// showed.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +67,20 @@ TEST_F(PictureStoreTest, GivesBackWhatItKeptAndNothingElse) {
   EXPECT_FALSE(store.Load("../escape", 2, 2, got));
   store.Save("short", 4, 4, Pixels(2, 2, 3));
   EXPECT_FALSE(store.Load("short", 4, 4, got));
+
+  // Texts by their whole key, their rows packed however far apart they were given.
+  std::vector<uint8_t> rows(3 * 40, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 32; ++x) rows[y * 40 + x] = static_cast<uint8_t>(y * 32 + x);
+  store.SaveText("Play|24r", 8, 3, rows.data(), 40);
+  int w = 0, h = 0;
+  ASSERT_TRUE(store.LoadText("Play|24r", w, h, got));
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 3);
+  ASSERT_EQ(got.size(), 96u);
+  for (int y = 0; y < 3; ++y)
+    EXPECT_TRUE(std::equal(got.begin() + y * 32, got.begin() + y * 32 + 32, rows.begin() + y * 40)) << "row " << y;
+  EXPECT_FALSE(store.LoadText("Play|24b", w, h, got)) << "another key";
 
   // No folder or no build: nothing is kept.
   PictureStore none("", "b1"), unbuilt((root_ / "pictures").string(), "");
@@ -136,7 +152,11 @@ TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstF
     ASSERT_EQ(sharp, (std::vector<bool>{false, true})) << "painted at half the size first, then sharp";
     painted = Shown(app->Front().Window());
   }
-  EXPECT_TRUE(fs::exists(root_ / "tavolani" / "pictures" / PictureStore::ProgramBuild() / "logo@320x150"));
+  const fs::path kept = root_ / "tavolani" / "pictures" / PictureStore::ProgramBuild();
+  EXPECT_TRUE(fs::exists(kept / "logo@320x150"));
+  size_t texts = 0;
+  for (const auto& e : fs::directory_iterator(kept)) texts += e.path().filename().string().rfind("text-", 0) == 0;
+  EXPECT_GE(texts, 5u) << "the menu's texts are kept too";
   std::vector<bool> sharp;
   auto app = start(sharp);
   ASSERT_TRUE(app->Ok()) << app->Error();
