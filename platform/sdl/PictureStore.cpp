@@ -164,7 +164,7 @@ bool PictureStore::WriteFile(const std::string& path, const void* head, size_t h
     ::unlink(part.c_str());
     return false;
   }
-  Trim();
+  Trim(headBytes + rowBytes * static_cast<size_t>(h));
   return true;
 }
 
@@ -236,8 +236,13 @@ void PictureStore::SaveText(std::string_view key, int w, int h, const uint8_t* p
   WriteFile(TextPath(key), head.data(), head.size(), pixels, row, pitch, h);
 }
 
-void PictureStore::Trim() {
+void PictureStore::Trim(size_t added) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (counted_) {
+    ++files_;  // a file written over counts twice until the folder is read again: it errs early
+    bytes_ += added;
+    if (files_ <= kFilesKept && bytes_ <= kBytesKept) return;
+  }
   struct Entry {
     fs::path path;
     fs::file_time_type used;
@@ -255,6 +260,9 @@ void PictureStore::Trim() {
     entries.push_back({e.path(), used, size});
     total += size;
   }
+  counted_ = true;
+  files_ = entries.size();
+  bytes_ = static_cast<size_t>(total);
   if (entries.size() <= kFilesKept && total <= kBytesKept) return;
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
   size_t count = entries.size();
@@ -265,6 +273,8 @@ void PictureStore::Trim() {
       total -= e.size;
     }
   }
+  files_ = count;
+  bytes_ = static_cast<size_t>(total);
 }
 
 }  // namespace tav::sdl

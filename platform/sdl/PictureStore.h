@@ -46,11 +46,14 @@ class PictureStore {
   bool WriteFile(const std::string& path, const void* head, size_t headBytes, const uint8_t* rows, size_t rowBytes,
                  size_t pitch, int h);
   std::string TextPath(std::string_view key) const;
-  void Trim();
+  // Keeps within the limits; the folder is read again only when the files known to it pass them.
+  void Trim(size_t added);
 
   std::string folder_, dir_;
   std::mutex mutex_;
   bool prepared_ = false;
+  bool counted_ = false;
+  size_t files_ = 0, bytes_ = 0;  // in the folder, as last read and written since
 };
 
 }  // namespace tav::sdl
