@@ -22,6 +22,8 @@
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
+#include "platform/sdl/FontFile.h"
+#include "platform/sdl/PictureStore.h"
 #include "rules/GamePlayManager.h"
 #include "setup/ComputerMode.h"
 #include "shell/MatchResume.h"
@@ -38,6 +40,22 @@ tav::sdl::RenderAssets GameRenderAssets() {
     return true;
   };
   a.resolution = [](std::string_view name) { return art::PictureResolution(name); };
+  // The painter is part of the program, so a picture kept by this very build is the one it paints.
+  auto store = std::make_shared<tav::sdl::PictureStore>(tav::sdl::PictureStore::DefaultFolder(),
+                                                        tav::sdl::PictureStore::ProgramBuild());
+  a.kept = [store](std::string_view name, int w, int h, std::vector<uint8_t>& rgba) {
+    return store->Load(name, w, h, rgba);
+  };
+  a.keep = [store](std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
+    store->Save(name, w, h, rgba);
+  };
+  a.keptText = [store](std::string_view key, int& w, int& h, std::vector<uint8_t>& argb) {
+    return store->LoadText(key, w, h, argb);
+  };
+  a.keepText = [store](std::string_view key, int w, int h, const uint8_t* argb, size_t pitch) {
+    store->SaveText(key, w, h, argb, pitch);
+  };
+  a.fontCacheFile = tav::sdl::DefaultFontCacheFile();
   a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
                    std::vector<tav::sdl::ParticleDot>& out) {
     static thread_local std::vector<art::Particle> ps;

@@ -75,10 +75,13 @@ Node* Toggle(Node* parent, const char* name, const char* iconOn, const char* ico
   return t;
 }
 
-// A pop-up: hidden, with a full-screen body "BG" closed at scale 0 that swallows taps.
+// A pop-up: hidden, with a full-screen body "BG" closed at scale 0 that swallows taps. The body
+// grows when the panel opens, so under it lies an unscaled, undrawn "Blocker" over the whole screen:
+// from the moment the panel shows, no tap reaches what is below, not only once the shade is grown.
 Node* PopUp(Node* canvas, const char* name, tav::Vector2 frame) {
   Node* panel = canvas->AddChild(name);
   panel->SetActive(false);
+  Picture(panel, "Blocker", "", {480, 854}, {}, true);
   Node* bg = Picture(panel, "BG", "shade", {480, 854}, {}, true);
   bg->localScale = {0, 0, 0};
   Picture(bg, "Frame", "panel", frame);

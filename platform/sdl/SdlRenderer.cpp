@@ -5,9 +5,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -22,8 +30,6 @@ namespace tav::sdl {
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
-constexpr size_t kPictureBudget = 48u << 20;
 
 bool IsStaticLayer(const DrawItem& it) {
   auto* s = dynamic_cast<const Sprite*>(it.component);
@@ -64,6 +70,13 @@ Placed Place(const Affine& screen, Vector2 size, const Letterbox& box) {
           det > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
 }
 
+// An opaque fill needs no blending (which costs as much as a picture's copy, per pixel).
+void FillOpaque(SDL_Renderer* r, const SDL_Rect& rect) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(r, &rect);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
 void CopyPlaced(SDL_Renderer* r, SDL_Texture* t, const Placed& p) {
   const SDL_FRect dst{p.cx - p.w / 2, p.cy - p.h / 2, p.w, p.h};
   if (std::fabs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE)
@@ -83,11 +96,13 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : fallbacks_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : coverage_)
     if (f) TTF_CloseFont(f);
+  for (auto& [path, m] : mapped_)
+    if (m.data) ::munmap(m.data, m.size);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
 }
 
@@ -116,11 +131,25 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
     pictures_.erase(old);
     std::erase(picturesByName_[name], key);
   }
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  // In the renderer's own 32-bit layout (alpha, red, green, blue), which its blitters take on
+  // their fast paths; and a picture with no see-through pixel is copied without blending.
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+  // Whole pixels at a time (red and blue change places), a loop the compiler turns into vector code.
+  const size_t n = static_cast<size_t>(w) * h;
+  std::unique_ptr<uint32_t[]> px(new uint32_t[n]);
+  uint32_t all = ~0u;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, &rgba[i * 4], 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);  // now A B G R, high to low
+    all &= v;
+    px[i] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+  }
+  const bool opaque = (all >> 24) == 0xff;
+  SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = {t, w, h, frames_, soft};
+  pictures_[key] = {t, w, h, frames_, soft, opaque};
   pictureBytes_ += static_cast<size_t>(w) * h * 4;
   picturesByName_[name].push_back(key);
   return t;
@@ -139,6 +168,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
     int w, h;
     std::vector<uint8_t> rgba;
     bool ok = false;
+    bool soft = false;
   };
   std::vector<Job> jobs;
   auto want = [&](const std::string& name, Vector2 size, const DrawItem& it, const void* who) {
@@ -172,10 +202,25 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      const float k = PaintedFraction(j.name) * (soft ? 0.5f : 1.f);
-      j.w = std::max(1, static_cast<int>(std::lround(j.w * k)));
-      j.h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      const float k = PaintedFraction(j.name);
+      const int w = std::max(1, static_cast<int>(std::lround(j.w * k)));
+      const int h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      if (assets_.kept && assets_.kept(j.name, w, h, j.rgba)) {
+        j.w = w;
+        j.h = h;
+        j.ok = true;
+        continue;
+      }
+      j.soft = soft;
+      if (soft) {
+        j.w = std::max(1, static_cast<int>(std::lround(j.w * k * 0.5f)));
+        j.h = std::max(1, static_cast<int>(std::lround(j.h * k * 0.5f)));
+      } else {
+        j.w = w;
+        j.h = h;
+      }
       j.ok = assets_.paint(j.name, j.w, j.h, j.rgba);
+      if (j.ok && !soft && assets_.keep) assets_.keep(j.name, j.w, j.h, j.rgba);
     }
   };
   std::vector<std::thread> pool;
@@ -191,7 +236,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   work();
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
-    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, soft);
+    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, j.soft);
   jobs.clear();
 #ifdef __GLIBC__
   // The painting threads leave freed buffers in their own heaps; give those pages back.
@@ -199,7 +244,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
 #endif
 }
 
-SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {
+SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   const std::string key = PictureKey(name, w, h);
@@ -210,6 +255,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   if (it != pictures_.end()) {
     it->second.used = frames_;
     standIn = standIn || it->second.soft;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.tex;
   }
   // While a large picture changes size every frame (a panel growing), scale one we have rather
@@ -224,57 +270,93 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     if (best) {
       standIn = true;
       best->used = frames_;
+      if (opaque) *opaque = best->opaque;
       return best->tex;
     }
   }
   std::vector<uint8_t> rgba;
   const float k = PaintedFraction(name);
   const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
-  if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
-  return AddPicture(key, name, pw, ph, rgba);
+  if (!assets_.kept || !assets_.kept(name, pw, ph, rgba)) {
+    if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
+    if (assets_.keep) assets_.keep(name, pw, ph, rgba);
+  }
+  SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);
+  if (opaque && t) *opaque = pictures_[key].opaque;
+  return t;
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
   px = std::clamp(px, 6, 160);
-  const int key = px * 2 + (bold ? 1 : 0);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  const int key = bold ? 1 : 0;
+  if (auto it = fonts_.find(key); it != fonts_.end()) return AtSize(it->second, px);
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty() && fontOk_) {
-    FontQuery q;
-    q.family = assets_.fontFamily;
-    q.bold = bold;
-    q.fallbackDir = assets_.fontDir;
-    q.fallbackFile = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    const FontFile found = FindFontFile(q);
-    path = found.path;
+    // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
+    std::vector<FontQuery> queries(2);
+    for (int b = 0; b < 2; ++b) {
+      queries[b].family = assets_.fontFamily;
+      queries[b].bold = b == 1;
+      queries[b].fallbackDir = assets_.fontDir;
+      queries[b].fallbackFile = b == 1 ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    }
+    const std::vector<FontFile> found = FindFontFiles(queries, assets_.fontCacheFile);
+    for (int b = 0; b < 2; ++b) fontPath_[b] = found[b].path;
+    const FontQuery& q = queries[bold ? 1 : 0];
+    const FontFile& mine = found[bold ? 1 : 0];
     if (path.empty()) {
       std::fprintf(stderr, "tavolani: no font found for %s (fontconfig, nor in %s)\n", q.family.c_str(),
                    q.fallbackDir.c_str());
       fontOk_ = false;
-    } else if (found.source == "fontconfig substitute") {
+    } else if (mine.source == "fontconfig substitute") {
       std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", q.family.c_str(), path.c_str());
     }
   }
-  TTF_Font* f = fontOk_ ? TTF_OpenFont(path.c_str(), px) : nullptr;
+  TTF_Font* f = fontOk_ ? OpenFontFile(path, px, 0) : nullptr;
   if (!f && fontOk_) {
     std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
     fontOk_ = false;
   }
-  fonts_[key] = f;
+  fonts_[key] = {f, px};
   return f;
+}
+
+// FreeType reads a font through its stream a few bytes at a time, each read a seek and a read of
+// the file (thousands of system calls for the first menu); from a mapping of the file it reads
+// memory, and only the pages it touches become resident.
+TTF_Font* SdlRenderer::OpenFontFile(const std::string& path, int px, int index) {
+  auto it = mapped_.find(path);
+  if (it == mapped_.end()) {
+    MappedFile m;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at != MAP_FAILED) m = {at, static_cast<size_t>(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    it = mapped_.emplace(path, m).first;
+  }
+  if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, index);
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
+}
+
+TTF_Font* SdlRenderer::AtSize(OpenFont& f, int px) {
+  if (f.font && f.px != px && TTF_SetFontSize(f.font, px) == 0) f.px = px;
+  return f.font;
 }
 
 TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
   if (!fontOk_ || face >= assets_.fallbackFonts.size()) return nullptr;
   px = std::clamp(px, 6, 160);
-  const auto key = std::make_tuple(face, px, bold);
-  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
+  const auto key = std::make_pair(face, bold);
+  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return AtSize(it->second, px);
   const RenderAssets::FallbackFace& file = assets_.fallbackFonts[face];
   const bool ownBold = bold && !file.bold.empty();
-  TTF_Font* f = TTF_OpenFontIndex((ownBold ? file.bold : file.regular).c_str(), px, file.index);
+  TTF_Font* f = OpenFontFile(ownBold ? file.bold : file.regular, px, file.index);
   if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  fallbacks_[key] = f;
+  fallbacks_[key] = {f, px};
   return f;
 }
 
@@ -282,9 +364,41 @@ bool SdlRenderer::FallbackHas(size_t face, uint32_t c) {
   auto it = coverage_.find(face);
   if (it == coverage_.end()) {
     const RenderAssets::FallbackFace* file = face < assets_.fallbackFonts.size() ? &assets_.fallbackFonts[face] : nullptr;
-    it = coverage_.emplace(face, fontOk_ && file ? TTF_OpenFontIndex(file->regular.c_str(), 16, file->index) : nullptr).first;
+    it = coverage_.emplace(face, fontOk_ && file ? OpenFontFile(file->regular, 16, file->index) : nullptr).first;
   }
   return it->second && TTF_GlyphIsProvided32(it->second, c) != 0;
+}
+
+const std::string& SdlRenderer::TextStamp() {
+  if (!textStamp_.empty()) return textStamp_;
+  int f[3] = {}, h[3] = {};
+  TTF_GetFreeTypeVersion(&f[0], &f[1], &f[2]);
+  TTF_GetHarfBuzzVersion(&h[0], &h[1], &h[2]);
+  const SDL_version* ttf = TTF_Linked_Version();
+  SDL_version sdl{};
+  SDL_GetVersion(&sdl);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "ttf %d.%d.%d ft %d.%d.%d hb %d.%d.%d sdl %d.%d.%d;", ttf->major, ttf->minor, ttf->patch,
+                f[0], f[1], f[2], h[0], h[1], h[2], sdl.major, sdl.minor, sdl.patch);
+  std::string stamp = buf;
+  auto file = [&](const std::string& path, int index) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+      stamp += path + " -;";
+      return;
+    }
+    std::snprintf(buf, sizeof buf, " %d %lld.%09ld %lld;", index, static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_size));
+    stamp += path + buf;
+  };
+  file(fontPath_[0], 0);
+  file(fontPath_[1], 0);
+  for (const RenderAssets::FallbackFace& face : assets_.fallbackFonts) {
+    file(face.regular, face.index);
+    file(face.bold, face.index);
+  }
+  textStamp_ = stamp;
+  return textStamp_;
 }
 
 std::vector<SdlRenderer::TextPiece> SdlRenderer::LayOutLine(const std::string& text, int px, bool bold) {
@@ -329,7 +443,19 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   if (!font) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
-  if (wrapWidth > 0) {
+  std::string storeKey;
+  std::vector<uint8_t> kept;
+  if (assets_.keptText || assets_.keepText) {
+    storeKey = TextStamp();
+    storeKey += '\x1e';
+    storeKey += key;
+  }
+  int keptW = 0, keptH = 0;
+  if (assets_.keptText && assets_.keptText(storeKey, keptW, keptH, kept) &&
+      kept.size() == static_cast<size_t>(keptW) * keptH * 4) {
+    s = SDL_CreateRGBSurfaceWithFormatFrom(kept.data(), keptW, keptH, 32, keptW * 4, SDL_PIXELFORMAT_ARGB8888);
+    storeKey.clear();  // kept already
+  } else if (wrapWidth > 0) {
     // Paragraphs of the interface: shaped in the script of their first letter.
     const char* script = "Zyyy";
     for (char32_t c : text::Decode(text))
@@ -374,11 +500,14 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
     }
   }
   if (!s) return nullptr;
+  if (!storeKey.empty() && assets_.keepText && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s))
+    assets_.keepText(storeKey, s->w, s->h, static_cast<const uint8_t*>(s->pixels), static_cast<size_t>(s->pitch));
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
   Tex tex{t, s->w, s->h, frames_};
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  textBytes_ += static_cast<size_t>(tex.w) * tex.h * 4;
   return &(texts_[key] = tex);
 }
 
@@ -388,11 +517,17 @@ void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
   if (s->picture.empty() || alpha <= 0.002f) return;
   const Placed p = Place(it.screen, s->size, box_);
   if (p.w < 0.5f || p.h < 0.5f) return;
-  SDL_Texture* t = Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s, standIn);
+  bool opaque = false;
+  SDL_Texture* t =
+      Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s, standIn, &opaque);
   if (!t) return;
   SDL_SetTextureColorMod(t, Byte(s->color.r), Byte(s->color.g), Byte(s->color.b));
   SDL_SetTextureAlphaMod(t, Byte(alpha));
+  // The copy takes its blend mode as it is queued; other users of the picture blend it.
+  const bool plain = opaque && Byte(alpha) == 255;
+  if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   CopyPlaced(r_, t, p);
+  if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::Tex* SdlRenderer::TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize,
@@ -570,7 +705,7 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     SDL_RenderClear(r_);
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    SDL_RenderFillRect(r_, &clip);
+    FillOpaque(r_, clip);
     bool layerStandIn = false;
     for (size_t i = 0; i < first; ++i) DrawSprite(list[i], layerStandIn);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -583,7 +718,7 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     SDL_RenderCopy(r_, staticLayer_, nullptr, nullptr);
   } else {
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    SDL_RenderFillRect(r_, &clip);
+    FillOpaque(r_, clip);
   }
   SDL_RenderSetClipRect(r_, &clip);
   if (!staticLayer_)
@@ -624,35 +759,38 @@ bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
   return more;
 }
 
-void SdlRenderer::Evict() {
-  // Keep what was used lately; drop pictures and texts not drawn for a while.
-  const uint64_t horizon = 240;
-  if (texts_.size() > 300) {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frames_ - it->second.used > horizon) {
-        SDL_DestroyTexture(it->second.tex);
-        it = texts_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+namespace {
+// Keeps at most `count` entries and `budget` bytes of a cache, dropping the least recently used
+// first but never one used in this frame. `bytes` tells an entry's size, `drop` lets it go.
+template <typename Map, typename Bytes, typename Drop>
+void KeepRecent(Map& cache, uint64_t frame, size_t count, size_t budget, size_t& held, Bytes bytes, Drop drop) {
+  if (cache.size() <= count && held <= budget) return;
+  std::vector<std::pair<uint64_t, typename Map::iterator>> byAge;
+  for (auto it = cache.begin(); it != cache.end(); ++it)
+    if (it->second.used != frame) byAge.emplace_back(it->second.used, it);
+  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [used, it] : byAge) {
+    if (cache.size() <= count && held <= budget) break;
+    held -= bytes(it->second);
+    drop(it->second);
+    cache.erase(it);
   }
-  // Pictures: at most 400 of them and 48 MB of pixels (a window resized again and again leaves a
-  // trail of sizes); the least recently drawn go first, never one drawn in this frame.
-  if (pictures_.size() > 400 || pictureBytes_ > kPictureBudget) {
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (auto& [k, t] : pictures_)
-      if (t.used != frames_) byAge.emplace_back(t.used, k);
-    std::sort(byAge.begin(), byAge.end());
-    for (auto& [used, k] : byAge) {
-      if (pictures_.size() <= 300 && pictureBytes_ <= kPictureBudget * 2 / 3) break;
-      auto it = pictures_.find(k);
-      pictureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-      SDL_DestroyTexture(it->second.tex);
-      pictures_.erase(it);
+}
+}  // namespace
+
+void SdlRenderer::Evict() {
+  const uint64_t frame = frames_;
+  const auto texBytes = [](const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; };
+  const auto destroy = [](Tex& t) { SDL_DestroyTexture(t.tex); };
+  KeepRecent(texts_, frame, kTextsKept, kTextBudget, textBytes_, texBytes, destroy);
+  // Pictures: a window resized again and again leaves a trail of sizes.
+  const size_t pictures = pictures_.size();
+  KeepRecent(pictures_, frame, kPicturesKept, kPictureBudget, pictureBytes_, texBytes, destroy);
+  if (pictures_.size() != pictures) {
+    for (auto it = picturesByName_.begin(); it != picturesByName_.end();) {
+      std::erase_if(it->second, [&](const std::string& k) { return pictures_.count(k) == 0; });
+      it = it->second.empty() ? picturesByName_.erase(it) : std::next(it);
     }
-    for (auto& [name, keys] : picturesByName_)
-      std::erase_if(keys, [&](const std::string& k) { return pictures_.count(k) == 0; });
   }
   if (lastSize_.size() > 2000) lastSize_.clear();
 }

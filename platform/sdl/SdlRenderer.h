@@ -37,6 +37,15 @@ struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
+  // Pictures painted before and kept (between runs): `kept` fills in one kept at exactly w x h
+  // (false: none is), `keep` is handed each picture painted at full quality. Kept pictures are
+  // shown sharp from the first frame. None: every picture is painted.
+  std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> kept;
+  std::function<void(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba)> keep;
+  // Texts drawn before and kept, in the renderer's pixel layout (ARGB, rows `pitch` bytes apart),
+  // by a key that names all they are drawn from; none: every text is drawn.
+  std::function<bool(std::string_view key, int& w, int& h, std::vector<uint8_t>& argb)> keptText;
+  std::function<void(std::string_view key, int w, int h, const uint8_t* argb, size_t pitch)> keepText;
   // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
   // as they are drawn, take less memory); none: all at full size.
   std::function<float(std::string_view name)> resolution;
@@ -46,6 +55,8 @@ struct RenderAssets {
   // The text face, looked up through fontconfig; fontDir holds its files where fontconfig has none.
   std::string fontFamily = "DejaVu Sans";
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
+  // Where the files fontconfig found are remembered between runs; empty: fontconfig is asked each run.
+  std::string fontCacheFile;
   // Fonts for what DejaVu lacks, in order of preference (Debian's fonts-freefont-ttf for Indic and
   // Thai writing, fonts-wqy-microhei for Chinese, Japanese and Korean); one that is missing is
   // passed over. A face without a bold file is emboldened when bold is asked for.
@@ -99,23 +110,41 @@ class SdlRenderer {
   bool FontsLoaded() const { return fontOk_; }
   size_t PictureBytes() const { return pictureBytes_; }
 
+  // What the caches hold. Each face is opened once and set to the size each text asks for, so a
+  // window resized again and again opens no font per size. Texts and pictures are bounded and give
+  // up their least recently drawn entries first (at the end of a frame, never one drawn in it); the
+  // limits hold unless a single frame needs more.
+  static constexpr size_t kTextsKept = 300;         // text textures
+  static constexpr size_t kTextBudget = 12u << 20;  // their pixels, in bytes
+  static constexpr size_t kPicturesKept = 300;
+  static constexpr size_t kPictureBudget = 40u << 20;
+  size_t FontsOpen() const { return fonts_.size() + fallbacks_.size(); }
+  size_t TextsKept() const { return texts_.size(); }
+  size_t TextBytes() const { return textBytes_; }
+  size_t PicturesKept() const { return pictures_.size(); }
+
  private:
   struct Tex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t used = 0;
     bool soft = false;  // painted at half the size for the first frame; painted again at full size
+    bool opaque = false;  // no see-through pixel: copied without blending
   };
-  SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
+  SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque = nullptr);
   SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
                           const std::vector<uint8_t>& rgba, bool soft = false);
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
   void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
   float PaintedFraction(const std::string& name) const;
+  // The face at the size; valid until the next call for that face at another size.
   TTF_Font* Font(int px, bool bold);
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
+  // What a text's pixels come from besides the text: the libraries that shape and draw it and the
+  // font files (their places, sizes and times).
+  const std::string& TextStamp();
   // The texture of a text in a box as DrawText shows it; null when there is nothing to show.
   Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
                int align, float padLeft);
@@ -138,11 +167,26 @@ class SdlRenderer {
   size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
-  std::map<int, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: it could not be opened
+    int px = 0;                // the size it is set to
+  };
+  // The face set to a size (a face's tables and shaping data are made once, not for each size).
+  TTF_Font* AtSize(OpenFont& f, int px);
+  // A face of a font file, read from a mapping of the file kept while the renderer lives.
+  TTF_Font* OpenFontFile(const std::string& path, int px, int index);
+  struct MappedFile {
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  std::map<std::string, MappedFile> mapped_;
+  std::map<int, OpenFont> fonts_;  // regular (0) and bold (1)
   std::string fontPath_[2];  // regular and bold, found on first use
-  std::map<std::tuple<size_t, int, bool>, TTF_Font*> fallbacks_;
+  std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   std::unordered_map<std::string, Tex> texts_;
+  std::string textStamp_;
+  size_t textBytes_ = 0;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;
   std::string staticKey_;

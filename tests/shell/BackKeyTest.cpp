@@ -183,13 +183,24 @@ TEST(Navigation, ClosingAPanelKeepsItsEntryOnTheStack) {
   EXPECT_TRUE(g.log.Contains("Pool is empty!"));
 }
 
-// A panel grows from nothing when it opens, so for a moment a tap beside its small body still
-// reaches the menu below. Closing the panel afterwards closes it alone, never the screen that the tap
-// opened over the menu (which would leave no screen at all, and nothing to tap).
+namespace {
+// A button's own press, not a tap at its place on the screen: false when there is no such button.
+[[nodiscard]] bool Press(tav::Node* button) {
+  auto* b = button ? button->GetComponent<tav::Button>() : nullptr;
+  if (!b) return false;
+  b->Click();
+  return true;
+}
+}  // namespace
+
+// A screen can open over the menu while a panel is still growing over it (once by a tap beside the
+// panel's small body; taps no longer get through, the pop-up tests show). Closing the panel
+// afterwards closes it alone, never the screen opened below it (which would leave no screen at all,
+// and nothing to tap).
 TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
   struct Case {
     const char* panel;  // opened first, by the back key or by its menu button
-    const char* opens;  // tapped on the menu while the panel is still growing
+    const char* opens;  // a menu button pressed while the panel is still growing
     const char* shown;  // what that opens
     const char* close;  // then the panel is closed or answered
   };
@@ -207,7 +218,8 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
     else
       ASSERT_TRUE(g.Tap(g.Ui(std::string(c.panel) == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
     ASSERT_TRUE(g.UiShown(c.panel));
-    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing panel";
+    ASSERT_FALSE(g.Tap(g.Ui(c.opens))) << "the growing panel takes the tap";
+    ASSERT_TRUE(Press(g.Ui(c.opens)));
     g.Advance(0.5);
     g.TapUi(c.close);
     EXPECT_FALSE(g.UiShown(c.panel));
@@ -218,7 +230,7 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
   // confirmation left over the menu: nothing stays open that the back key cannot close.
   ShellGame g;
   g.Back();
-  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
+  ASSERT_TRUE(Press(g.Ui("Main_Menu/Local_Button")));
   g.Advance(0.5);
   g.Back();
   EXPECT_TRUE(g.UiShown("Main_Menu"));
@@ -364,13 +376,15 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
   EXPECT_FLOAT_EQ(stripMusic->localPosition.y, -68.f);
 }
 
-// The same over the Statistics screen, with its reset's confirmation opened on top: the back key
+// The same over the Statistics screen (the selection opened by a press of its button while the
+// screen grows), with its reset's confirmation opened on top: the back key
 // closes what is shown last at each press (the confirmation, the Statistics screen, then the
 // selection), and the menu comes back only with the selection closed, never beside it.
 TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBelowIt) {
   ShellGame g;
   ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Statistics")));
-  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Computer_Button"))) << "the tap reaches the menu beside the growing screen";
+  ASSERT_FALSE(g.Tap(g.Ui("Main_Menu/Computer_Button"))) << "the growing screen takes the tap";
+  ASSERT_TRUE(Press(g.Ui("Main_Menu/Computer_Button")));
   g.Advance(0.5);
   ASSERT_TRUE(g.UiShown("Computer_Selection"));
   ASSERT_TRUE(g.UiShown("Statistics_Panel"));
