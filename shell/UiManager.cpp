@@ -284,9 +284,9 @@ void UiManager::Setting() {
   if (tav::Node* music = At(setting_panel, "Music"))
     GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {vibrates ? 0.f : -75.f, 0, 0}, 0.3, Ease::OutBounce);
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
-    GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {-128, 0, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {-120, 0, 0}, 0.3, Ease::OutBounce);
   if (tav::Node* fast = At(setting_panel, "Fast_Moves"))
-    GetPlatform().loop.TweenTo(fast, TweenKind::LocalX, {vibrates ? 128.f : 75.f, 0, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(fast, TweenKind::LocalX, {vibrates ? 120.f : 75.f, 0, 0}, 0.3, Ease::OutBounce);
   CheckSettings();
 }
 

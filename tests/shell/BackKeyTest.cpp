@@ -49,9 +49,9 @@ TEST(BackKey, MainMenuWithSettingsPanelHidesItAtOnceAndBringsTheMenuButtonsBack)
   g.TapUi("Main_Menu/Setting");
   ASSERT_TRUE(g.UiShown("Setting_Panel"));
   EXPECT_FALSE(g.UiShown("Main_Menu/RatUs"));
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, -128.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, -120.f);
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 0.f);
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Fast_Moves")->localPosition.x, 128.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Fast_Moves")->localPosition.x, 120.f);
   const int before = g.Clicks();
   g.Back();
   EXPECT_EQ(g.Clicks(), before + 1);
@@ -352,9 +352,9 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
        Ease::Spring, 0.2, 0, 1},
       {"quit confirmation", [&] { g.Back(); g.Back(); }, scale("Quit_Panel/BG"), Ease::Spring, 0.2, 0, 1},
       {"settings panel opening", [&] { g.Back(); tap(g.Ui("Main_Menu/Setting")); }, x(panelFast), Ease::OutBounce,
-       0.15, 0, 128},
+       0.15, 0, 120},
       {"settings panel closing", [&] { tap(g.Ui("Setting_Panel/Cancel_Setting")); }, x(panelFast), Ease::OutBounce,
-       0.1, 128, 0},
+       0.1, 120, 0},
       {"strip opening: sound", [&] { g.StartLocalMatch(); tap(g.Match("Game_Play_Canvas/SettingButton")); },
        x(stripMusic), Ease::OutBounce, 0.15, -40, -145},
       {"strip closing", [&] { tap(g.Match("Game_Play_Canvas/Setting_Game_Play/Cencel")); }, x(stripMusic),

@@ -147,7 +147,7 @@ TEST(Settings, TheVibrationSwitchShowsOnlyWhereTheDeviceCanVibrate) {
     EXPECT_EQ(g.Shown(panel->FindChild("Vibration")), canVibrate);
     EXPECT_FLOAT_EQ(panel->FindChild("Music")->localPosition.x, canVibrate ? 0.f : -75.f)
         << "sound and fast moves share the row without it";
-    EXPECT_FLOAT_EQ(panel->FindChild("Fast_Moves")->localPosition.x, canVibrate ? 128.f : 75.f);
+    EXPECT_FLOAT_EQ(panel->FindChild("Fast_Moves")->localPosition.x, canVibrate ? 120.f : 75.f);
     // On the vibration switch's outer half, clear of the sound switch: a hidden switch takes no tap.
     const tav::Vector2 c = g.Scene().ScreenCentre(panel);
     g.Scene().TapAt({c.x - 170, c.y + 10});
