@@ -267,6 +267,7 @@ class Monkey {
   bool keepPlaying_ = true;  // this match is meant to be played out: leaving is rarely confirmed
   bool panelWasOpen_ = false;
   bool winnerSeen_ = false;  // the winner board of the match in play has shown
+  bool boardReset_ = false;  // the rules engine cleared the board since the last look
   int64_t resumedSeen_ = 0;  // the game's "Match resumed" lines counted so far
 
   // Standing still.
@@ -306,8 +307,12 @@ bool Monkey::Open() {
   p.app = std::move(services);
   p.audio = std::make_unique<SilentAudio>();
   app_->Start();
-  if (GamePlayManager::instance) GamePlayManager::instance->eventSink = [this](const core::Event& e) { Heard(e); };
+  if (GamePlayManager::instance) {
+    GamePlayManager::instance->eventSink = [this](const core::Event& e) { Heard(e); };
+    GamePlayManager::instance->Listen(this, [](const core::Event&) {}, [this] { boardReset_ = true; });
+  }
   matchLive_ = false;
+  boardReset_ = false;
   rec_.Idle();
   Pass(0.1);
   return true;
@@ -315,7 +320,10 @@ bool Monkey::Open() {
 
 void Monkey::Close() {
   if (!app_) return;
-  if (GamePlayManager::instance) GamePlayManager::instance->eventSink = nullptr;
+  if (GamePlayManager::instance) {
+    GamePlayManager::instance->eventSink = nullptr;
+    GamePlayManager::instance->StopListening(this);
+  }
   services_ = nullptr;
   app_.reset();
   sdlServices_.reset();
@@ -845,6 +853,16 @@ void Monkey::Follow() {
     matchLive_ = false;
     rec_.Idle();
     again = true;
+  }
+  // A match left and the next laid out within one event (the leave confirmation's Yes and the taps
+  // that start another in one frame): the board was cleared between them, so the match in play is
+  // a new one, whose mode may differ.
+  const bool reset = boardReset_;
+  boardReset_ = false;
+  if (matchLive_ && reset && sides > 0) {
+    matchLive_ = false;
+    if (!rec_.ended) ++figures_.matchesLeft;
+    rec_.Idle();
   }
   winnerSeen_ = matchLive_ && (winnerSeen_ || winner);
   if (sides > 0 && !matchLive_) {
