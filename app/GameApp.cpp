@@ -13,6 +13,7 @@ GameApp::GameApp(tav::Platform& platform) : platform_(platform) {
   BuildMatchScreen(*ctx_);
   BuildShellScreens(*ctx_);
   BuildServiceScreens(*ctx_);
+  BuildScreenLayout(*ctx_);
 }
 
 GameApp::~GameApp() {

@@ -9,6 +9,9 @@ HeadlessGame::HeadlessGame(const HeadlessOptions& options) {
   platform = std::make_unique<tav::Platform>(po);
   platform->HeadlessDeviceOrNull()->screen = options.screen;
   app = std::make_unique<GameApp>(*platform);
+  // A device of that many pixels shows the screen its shape gives, as a window would.
+  if (options.screen.width > 0 && options.screen.height > 0)
+    app->GetScene().SetScreenSize(app->GetScene().shapes.Fit(options.screen.width, options.screen.height).size);
   if (options.start) app->Start();
 }
 

@@ -12,7 +12,7 @@ struct HeadlessOptions {
   uint64_t seed = 1;
   bool captureLog = true;    // false: no sink at all (simulator, benchmarks)
   bool start = true;
-  tav::ScreenSize screen{};
+  tav::ScreenSize screen{};  // the device's screen in pixels; its shape shapes the scene's screen
 };
 
 class HeadlessGame {

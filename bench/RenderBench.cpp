@@ -1,5 +1,6 @@
 // Speed of the desktop front end with SDL's software renderer at 480 x 854: one full match frame,
-// start to the first main-menu frame, frames drawn and CPU used while idle, resident memory.
+// start to the first main-menu frame, frames drawn and CPU used while idle, resident memory, and
+// the time from closing the window to the app being gone.
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -128,6 +130,32 @@ void BM_IdleMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Closing the window: from the SDL_QUIT event to the app destroyed (loop left, sound device let go,
+// network worker stopped), with sound on through whatever driver SDL_AUDIODRIVER names. After
+// this only the process's own exit remains.
+void BM_QuitAfterTheWindowCloses(benchmark::State& state) {
+  for (auto _ : state) {
+    DesktopOptions o = Options();
+    o.audio = true;
+    auto app = std::make_unique<DesktopApp>(o);
+    app->Settle(1.0);
+    std::chrono::steady_clock::time_point pushed;
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      pushed = std::chrono::steady_clock::now();
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    });
+    app->Run();
+    app.reset();
+    const auto gone = std::chrono::steady_clock::now();
+    closer.join();
+    state.SetIterationTime(std::chrono::duration<double>(gone - pushed).count());
+  }
+}
+BENCHMARK(BM_QuitAfterTheWindowCloses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

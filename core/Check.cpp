@@ -19,7 +19,12 @@ std::string Say(const A&... parts) {
 template <int N>
 std::string ListText(const SmallList<N>& v) {
   std::string s = "[";
-  for (int i = 0; i < v.size(); ++i) s += (i ? "," : "") + std::to_string(v[i]);
+  // Appended piece by piece: `"," + std::to_string(...)` makes GCC 12 at -O3 report a false
+  // -Wrestrict inside std::string.
+  for (int i = 0; i < v.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(v[i]);
+  }
   return s + "]";
 }
 

@@ -70,8 +70,14 @@ const char* LogPrefix(EventCode code) {
 std::string Describe(const Event& e) {
   if (IsLog(e.code)) return "log \"" + LogText(e) + "\"";
   std::string s = kNames[static_cast<size_t>(e.code)];
-  s += " side " + std::to_string(e.side);
-  for (int v : {e.a, e.b, e.c, e.d}) s += " " + std::to_string(v);
+  // Appended piece by piece: `" " + std::to_string(...)` makes GCC 12 at -O3 report a false
+  // -Wrestrict inside std::string.
+  s += " side ";
+  s += std::to_string(e.side);
+  for (int v : {e.a, e.b, e.c, e.d}) {
+    s += ' ';
+    s += std::to_string(v);
+  }
   return s;
 }
 

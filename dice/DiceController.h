@@ -1,5 +1,6 @@
 // One side's pair of dice, on the side node's child "Dices" (its second child), which also carries
-// the pair's tap area: the rolling animation that ends on the rolled faces, dimming a used die,
+// the pair's tap area: the rolling animation (the dice tumble and bounce as the frames run) that
+// ends on the rolled faces, dimming a used die,
 // restoring both at the start of the side's turn. Children "Dice_1" and "Dice_2" hold the two dice.
 #pragma once
 #include <array>
@@ -20,6 +21,7 @@ class DiceController : public tav::ComponentOf<DiceController> {
   int32_t SECOND_DICE = -1;
 
   void OnCreated() override;
+  void OnDisabled() override;
   void OnTap();  // tap on the dice node: the roll
   void PlayDiceAnimation(int32_t oneDiceValue, int32_t twoDiceValue);
   tav::Sequence DiceAnimation(int32_t oneDiceValue, int32_t twoDiceValue);
@@ -32,5 +34,9 @@ class DiceController : public tav::ComponentOf<DiceController> {
   // cycle first sets its opacity.
   void Resolve();
   void SetOpacity(int index, float a);
+  // The tumble of a roll: each die turned and lifted for rolling frame i of n, or at rest.
+  void Pose(size_t frame, size_t frames);
+  void Rest();
   bool resolved_ = false;
+  std::array<tav::Vector3, 2> rest_{};
 };

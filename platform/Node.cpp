@@ -27,6 +27,19 @@ int Node::SiblingIndex() const {
   return -1;
 }
 
+void Node::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+  if (it == siblings.end()) return;
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, std::move(self));
+  parent_->ShapeChanged();
+  if (scene_) ++scene_->changeCounter;
+}
+
 Node* Node::FindChild(std::string_view childName) const {
   for (auto& c : children_)
     if (c->name == childName) return c.get();

@@ -111,6 +111,9 @@ class Node {
   Node* Child(int index) const;
   const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
   int SiblingIndex() const;
+  // Moves the node to a place among its siblings (clamped to the ends); within a canvas, later
+  // siblings are drawn and hit above earlier ones.
+  void SetSiblingIndex(int index);
   // Child by name, or a path of names separated by '/'; the first match at each level.
   Node* Find(std::string_view path) const;
   Node* FindChild(std::string_view childName) const;

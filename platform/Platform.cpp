@@ -6,6 +6,7 @@ namespace tav {
 Platform::Platform(const PlatformOptions& options)
     : random(options.seed), remoteConfigUrl(options.remoteConfigUrl) {
   log.SetSink(options.logSink);
+  log.SetUserSink(options.userLogSink);
   settingsStore = std::make_unique<SettingsStore>(options.settingsPath, &log);
   device = std::make_unique<HeadlessDevice>();
   app = std::make_unique<HeadlessApp>();

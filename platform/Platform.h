@@ -14,10 +14,15 @@
 
 namespace tav {
 
+namespace net {
+class HttpTransport;
+}
+
 struct PlatformOptions {
   std::string settingsPath;  // empty: in memory
   uint64_t seed = 0x7a5f0c11u;
-  LogSink* logSink = nullptr;
+  LogSink* logSink = nullptr;      // every line
+  LogSink* userLogSink = nullptr;  // the errors a person can act on (the terminal)
   std::string remoteConfigUrl;  // remote configuration endpoint; empty: environment or build default
 };
 
@@ -33,6 +38,9 @@ struct Platform {
   std::unique_ptr<AppServices> app;
   std::unique_ptr<AudioDevice> audio;
   std::string remoteConfigUrl;  // as given in the options
+  // Set where transfers must not block (a browser): the remote configuration then fetches through
+  // it on the main loop instead of on a worker thread.
+  std::shared_ptr<net::HttpTransport> httpTransport;
 
   SettingsStore& Settings() { return *settingsStore; }
   // The headless services when they are in use (null once the desktop replaced them).

@@ -68,7 +68,10 @@ static bool HasControl(std::string_view s) {
 
 bool TextInput::Insert(std::string_view utf8) {
   if (!IsValidUtf8(utf8) || HasControl(utf8)) return false;
-  if (characterLimit > 0 && CountCodePoints(text) + CountCodePoints(utf8) > characterLimit) return false;
+  if (characterLimit > 0 && CountCodePoints(text) + CountCodePoints(utf8) > characterLimit) {
+    if (onOverLimit) onOverLimit();
+    return false;
+  }
   text.append(utf8);
   return true;
 }

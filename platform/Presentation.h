@@ -77,6 +77,8 @@ class TextInput : public ComponentOf<TextInput> {
   Vector2 size{260, 44};
   float fontSize = 22;
   Color textColor{0.1f, 0.1f, 0.12f, 1};
+  // Told when typed text is refused because the limit is reached, so that the scene can say so.
+  std::function<void()> onOverLimit;
 
   TextLabel* Placeholder() const;
   // Appends typed text; false (and nothing changes) when refused or over the limit.
@@ -131,8 +133,11 @@ class TapArea : public ComponentOf<TapArea> {
   TapArea(const TapArea& o) : ComponentOf<TapArea>(o), size(o.size), enabled(o.enabled) {}
 };
 
-// Root of an interface tree. A screen-space canvas lays its children out in reference pixels on
-// the screen; a world canvas sits in the board plane and scales its pixels by 1 / pixelsPerUnit.
+// Root of an interface tree. A screen-space canvas lays its children out on the screen in pixels
+// of its own: it fits its reference box into the screen, scaling uniformly (on the 480 x 854
+// portrait screen its pixels are reference pixels), and its rectangle, which anchors measure
+// from, is the whole screen in those pixels. A world canvas sits in the board plane and scales its
+// pixels by 1 / pixelsPerUnit.
 class Canvas : public ComponentOf<Canvas> {
  public:
   using PresentationType = Canvas;
@@ -141,6 +146,7 @@ class Canvas : public ComponentOf<Canvas> {
   int sortOrder = 0;
   float pixelsPerUnit = 80.f;
   float opacity = 1.f;
+  Vector2 referenceSize{480, 854};
 };
 
 // Anchors a node inside its parent's rectangle: its local position is measured from the anchor

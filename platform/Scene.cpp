@@ -384,10 +384,9 @@ struct Walker {
 
   Vector2 ParentSize(const Node* n) const {
     const Node* p = n->Parent();
-    if (!p) return {Scene::kReferenceWidth, Scene::kReferenceHeight};
+    if (!p) return scene.ScreenSize();
     if (auto* r = FirstOf<RectAnchor>(p, kRectAnchor)) return r->size;
-    if (auto* c = FirstOf<Canvas>(p, kCanvas); c && c->screenSpace)
-      return {Scene::kReferenceWidth, Scene::kReferenceHeight};
+    if (auto* c = FirstOf<Canvas>(p, kCanvas); c && c->screenSpace) return scene.CanvasSize(*c);
     return {0, 0};
   }
 
@@ -405,9 +404,11 @@ struct Walker {
   // nodes inside a canvas are placed from their anchors.
   Affine Step(const Affine& parentScreen, const Node* n, const Canvas* canvas, bool parentInCanvas) const {
     if (canvas) {
-      if (canvas->screenSpace)
-        return Affine::Translate(Scene::kReferenceWidth / 2, Scene::kReferenceHeight / 2) *
-               Affine::Scale(1, -1) * n->LocalTransform();
+      if (canvas->screenSpace) {
+        const Vector2 screen = scene.ScreenSize();
+        const float k = scene.CanvasScale(*canvas);
+        return Affine::Translate(screen.x / 2, screen.y / 2) * Affine::Scale(k, -k) * n->LocalTransform();
+      }
       return parentScreen * n->LocalTransform() *
              Affine::Scale(1 / canvas->pixelsPerUnit, 1 / canvas->pixelsPerUnit);
     }
@@ -570,6 +571,33 @@ bool Scene::FindSubtreeTakesNoTaps(const Node* n) {
   n->tapFreeAt_ = version;
   n->tapFree_ = isFree;
   return isFree;
+}
+
+void Scene::SetScreenSize(Vector2 size) {
+  if (size == screen_ || !(size.x > 0) || !(size.y > 0)) return;
+  screen_ = size;
+  ++changeCounter;
+  // A listener may add or remove listeners: work on a copy.
+  const auto listeners = screenListeners_;
+  for (auto& [owner, fn] : listeners) fn();
+}
+
+void Scene::ListenToScreen(const void* owner, std::function<void()> onChange) {
+  screenListeners_.emplace_back(owner, std::move(onChange));
+}
+
+void Scene::StopListeningToScreen(const void* owner) {
+  std::erase_if(screenListeners_, [&](auto& l) { return l.first == owner; });
+}
+
+float Scene::CanvasScale(const Canvas& canvas) const {
+  if (!(canvas.referenceSize.x > 0) || !(canvas.referenceSize.y > 0)) return 1;
+  return std::min(screen_.x / canvas.referenceSize.x, screen_.y / canvas.referenceSize.y);
+}
+
+Vector2 Scene::CanvasSize(const Canvas& canvas) const {
+  const float k = CanvasScale(canvas);
+  return {screen_.x / k, screen_.y / k};
 }
 
 Affine Scene::ScreenTransform(const Node* node) const {

@@ -1,7 +1,8 @@
 // The scene: the node tree, its two-pass start, templates and copies, deferred destruction, tags,
-// the per-frame update, and hit testing of taps in reference pixels (480 x 854 portrait, origin at
-// the top left, y downward). World nodes (the board plane) are mapped to the screen by a view:
-// screen = origin + pixelsPerUnit * (x, -y). Nodes under a screen-space Canvas are in reference
+// the per-frame update, and hit testing of taps in reference pixels (origin at the top left of the
+// screen, y downward). The screen is 480 x 854 in portrait; a landscape window makes it wider (see
+// ScreenFit.h). World nodes (the board plane) are mapped to the screen by a view:
+// screen = origin + pixelsPerUnit * (x, -y). Nodes under a screen-space Canvas are in the canvas's
 // pixels with the origin at the screen's centre and y upward.
 #pragma once
 #include <cstdint>
@@ -13,11 +14,13 @@
 
 #include "platform/Math.h"
 #include "platform/Node.h"
+#include "platform/ScreenFit.h"
 
 namespace tav {
 
 struct Platform;
 class TextInput;
+class Canvas;
 
 // One thing to draw or to hit, in the order it is drawn (later entries lie on top).
 struct DrawItem {
@@ -65,6 +68,19 @@ class Scene {
   Vector2 viewOrigin{240.f, 400.f};
   static constexpr float kReferenceWidth = 480.f, kReferenceHeight = 854.f;
 
+  // The screen in reference pixels, set by whoever shows the scene (the window's fit of it); the
+  // portrait reference until then. Listeners hear each change, in the order they were added, and
+  // rearrange what they lay out.
+  ScreenShapes shapes;  // how windows of each shape show this scene's screen
+  Vector2 ScreenSize() const { return screen_; }
+  void SetScreenSize(Vector2 size);
+  void ListenToScreen(const void* owner, std::function<void()> onChange);
+  void StopListeningToScreen(const void* owner);
+  // A screen canvas fits its reference box into the screen: its pixels are this many reference
+  // pixels (1 on the portrait screen), and its rectangle is the screen in its own pixels.
+  float CanvasScale(const Canvas& canvas) const;
+  Vector2 CanvasSize(const Canvas& canvas) const;
+
   Affine ScreenTransform(const Node* node) const;
   std::vector<DrawItem> DrawList() const;
   static int LayerRank(std::string_view layer);
@@ -108,6 +124,8 @@ class Scene {
   bool creating_ = false;  // the first pass of Start is running
   std::vector<std::unique_ptr<Node>> graveyard_;
   TextInput* focused_ = nullptr;
+  Vector2 screen_{kReferenceWidth, kReferenceHeight};
+  std::vector<std::pair<const void*, std::function<void()>>> screenListeners_;
 };
 
 }  // namespace tav

@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Presentation.h"
+
 namespace tav {
 
 bool IsOpenableAddress(const std::string& address) {
   if (address.empty() || address.size() > 2048) return false;
-  for (unsigned char c : address)
+  for (size_t i = 0; i < address.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(address[i]);
     if (c <= 0x20 || c == 0x7F) return false;
+    // C1 controls U+0080..U+009F are encoded as C2 80..C2 9F.
+    if (c == 0xC2 && i + 1 < address.size() && static_cast<unsigned char>(address[i + 1]) <= 0x9F) return false;
+  }
+  if (!TextInput::IsValidUtf8(address)) return false;
   std::string lower = address.substr(0, 8);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   auto starts = [&](const char* p) { return lower.rfind(p, 0) == 0; };
@@ -24,6 +31,7 @@ bool HeadlessApp::OpenAddress(const std::string& address) {
     refused.push_back(address);
     return false;
   }
+  if (!opensAddresses) return false;
   opened.push_back(address);
   return true;
 }

@@ -17,6 +17,8 @@ class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
   virtual void Vibrate() = 0;
+  // Whether Vibrate does anything here (a phone's motor, a rumbling controller); a desktop has none.
+  virtual bool CanVibrate() const = 0;
   virtual void SetKeepAwake(bool on) = 0;
   virtual ScreenSize GetScreenSize() const = 0;
   virtual void SetTargetFrameRate(int fps) = 0;
@@ -34,6 +36,13 @@ class AppServices {
   virtual bool IsDebugBuild() const = 0;
   virtual NetworkReachability Reachability() const = 0;
   virtual void SetClipboard(const std::string& text) = 0;
+  // Hands text to the system's share sheet; true when there is one. Where there is none the text
+  // goes to the clipboard and the answer is false.
+  virtual bool ShareText(const std::string& title, const std::string& text) {
+    (void)title;
+    SetClipboard(text);
+    return false;
+  }
   virtual void Minimize() = 0;
   virtual std::string Locale() const = 0;  // e.g. "de_DE.UTF-8"
 };
@@ -47,18 +56,21 @@ class AudioDevice {
 };
 
 // Addresses we are willing to hand to the system: http, https and mailto, nothing with control
-// characters or spaces. Everything that opens an address goes through this check.
+// characters (C0, DEL, C1, NUL) or spaces, nothing that is not UTF-8. Everything that opens an
+// address goes through this check.
 bool IsOpenableAddress(const std::string& address);
 
 class HeadlessDevice : public DeviceServices {
  public:
   void Vibrate() override { ++vibrations; }
+  bool CanVibrate() const override { return canVibrate; }
   void SetKeepAwake(bool on) override { keepAwake = on; }
   ScreenSize GetScreenSize() const override { return screen; }
   void SetTargetFrameRate(int fps) override { frameRate = fps; }
   int TargetFrameRate() const override { return frameRate; }
 
   int vibrations = 0;
+  bool canVibrate = true;  // as a phone; tests may say either
   bool keepAwake = false;
   ScreenSize screen{};
   int frameRate = 30;
@@ -79,6 +91,7 @@ class HeadlessApp : public AppServices {
   bool quitRequested = false;
   std::vector<std::string> opened;   // addresses that passed the check
   std::vector<std::string> refused;  // addresses that did not
+  bool opensAddresses = true;        // false: as a machine with no program to open them
   std::string version = "1.5";
   PlatformKind kind = PlatformKind::Desktop;
   bool debugBuild = false;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when one is missing (apt-get, sudo when not root).
+# Packages named as arguments are installed too (CI's and the scripts' own tools).
 set -euo pipefail
 TAV_PACKAGES=(build-essential cmake pkg-config git libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libcurl4-openssl-dev libcpp-httplib-dev
-  nlohmann-json3-dev fonts-dejavu-core)
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libcurl4-openssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev fonts-dejavu-core fonts-freefont-ttf fonts-wqy-microhei libfontconfig-dev zlib1g-dev)
 missing=()
 for p in "${TAV_PACKAGES[@]}" "$@"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

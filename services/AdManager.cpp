@@ -1,5 +1,6 @@
 // Consent flow, house interstitial and banner. Every answer of the consent card and every load
 // completes on the main loop (delayed calls owned by this component, so they end with it).
+// Their error lines are quiet ones: nobody at the terminal can mend a promotion that did not load.
 #include "services/AdManager.h"
 
 #include "BuildSettings.h"
@@ -92,8 +93,8 @@ void AdManager::OnConsentInfoUpdated(const std::string* error) {
   auto& log = GetPlatform().log;
   log.Info("ConsentInformation.ConsentStatus => ", ConsentStatusName(CurrentConsentStatus()));
   if (error) {
-    log.Error("consentError => ", "ConsentInfoUpdateError: ", *error);
-    log.Error("consentError.Message => ", *error);
+    log.QuietError("consentError => ", "ConsentInfoUpdateError: ", *error);
+    log.QuietError("consentError.Message => ", *error);
     return;
   }
   LoadAndShowConsentFormIfRequired();
@@ -137,7 +138,7 @@ void AdManager::OnConsentFormDone(const std::string* formError) {
   auto& log = GetPlatform().log;
   log.Info("LoadAndShowConsentFormIfRequired");
   if (formError) {
-    log.Error("formError => ", *formError);
+    log.QuietError("formError => ", *formError);
     return;
   }
   if (!CanRequestAds()) return;
@@ -160,7 +161,7 @@ void AdManager::RequestInterstitial() {
     if (fail) error = "No fill.";
     else ad = std::make_shared<HouseInterstitial>();
     if (!ad || !error.empty()) {
-      GetPlatform().log.Error("interstitial ad failed to load an ad with error : ", error);
+      GetPlatform().log.QuietError("interstitial ad failed to load an ad with error : ", error);
       return;
     }
     GetPlatform().log.Info("Interstitial ad loaded with response : ", ad->responseInfo);
@@ -181,13 +182,13 @@ void AdManager::RegisterEventHandlers(const std::shared_ptr<HouseInterstitial>& 
     RequestInterstitial();
   };
   ad->OnAdFullScreenContentFailed = [this](const std::string& error) {
-    GetPlatform().log.Error("Interstitial ad failed to open full screen content with error : ", error);
+    GetPlatform().log.QuietError("Interstitial ad failed to open full screen content with error : ", error);
   };
 }
 
 void AdManager::ShowInterstitial() {
   if (!_interstitialAd) {
-    GetPlatform().log.Error("Interstitial ad is not ready yet.");
+    GetPlatform().log.QuietError("Interstitial ad is not ready yet.");
     return;
   }
   if (_interstitialAd->CanShowAd()) {
@@ -292,7 +293,7 @@ void AdManager::ListenToAdEvents() {
     GetPlatform().log.Info("Banner view loaded an ad with response : ", _bannerView ? _bannerView->responseInfo : "");
   };
   b.OnBannerAdLoadFailed = [this](const std::string& error) {
-    GetPlatform().log.Error("Banner view failed to load an ad with error : ", error);
+    GetPlatform().log.QuietError("Banner view failed to load an ad with error : ", error);
   };
   b.OnAdPaid = [this](int64_t value, const std::string& currency) {
     GetPlatform().log.Info("Banner view paid ", value, " ", currency, ".");

@@ -57,8 +57,7 @@ void DesktopPlugin::Call(const std::string& method, const std::vector<std::strin
   } else if (method == "quiteApp") {
     p.app->Quit();
   } else if (method == "shareTex") {
-    p.app->SetClipboard(arg(1));
-    ShowToast("Copied to the clipboard, ready to share", 1);
+    if (!p.app->ShareText(arg(0), arg(1))) ShowToast("Copied to the clipboard, ready to share", 1);
   } else if (method == "sendEmail") {
     OpenExternalAddress(p, MailtoAddress(arg(0), arg(1), arg(2)));
   }

@@ -2,7 +2,9 @@
 #include "services/Numbers.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -87,8 +89,17 @@ std::optional<double> ParseNumber(std::string_view text, const NumberFormat& for
   double value = 0;
   const char* first = clean.data();
   if (*first == '-') ++first;  // from_chars takes no leading '+', and '-' is handled below
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This standard library reads no floating point with from_chars (the browser toolchain's libc++);
+  // strtod reads the same plain decimal the same way in the C locale, which such a build never leaves.
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtod(first, &end);
+  if (errno == ERANGE || end != clean.data() + clean.size() || !std::isfinite(value)) return std::nullopt;
+#else
   auto [ptr, ec] = std::from_chars(first, clean.data() + clean.size(), value);
   if (ec != std::errc() || ptr != clean.data() + clean.size() || !std::isfinite(value)) return std::nullopt;
+#endif
   return clean[0] == '-' ? -value : value;
 }
 

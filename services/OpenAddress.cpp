@@ -1,11 +1,59 @@
-// Opening addresses safely, and making outside texts fit for the log.
+// Opening addresses safely, and making outside texts fit for the log and the screen.
 #include "services/OpenAddress.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 
-bool OpenExternalAddress(tav::Platform& platform, const std::string& address) {
-  if (!tav::IsOpenableAddress(address)) {
-    platform.log.Error("Refused to open an address that is not http, https or mailto: ", LogSafe(address));
+namespace {
+// The length of the UTF-8 character at text[i] and its code point; 0 when the bytes there are not
+// UTF-8 (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF).
+size_t NextCharacter(const std::string& text, size_t i, uint32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t len;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + len > text.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
+}
+
+bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+}  // namespace
+
+bool WouldOpen(const std::string& address, AddressUse use) {
+  if (!tav::IsOpenableAddress(address)) return false;
+  if (use == AddressUse::WebOrMail) return true;
+  std::string scheme = address.substr(0, 8);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
+}
+
+bool OpenExternalAddress(tav::Platform& platform, const std::string& address, AddressUse use) {
+  if (!WouldOpen(address, use)) {
+    platform.log.Error(use == AddressUse::Web ? "Refused to open an address that is not http or https: "
+                                              : "Refused to open an address that is not http, https or mailto: ",
+                       LogSafe(address));
     return false;
   }
   // What the system does with an address it cannot open is left to it.
@@ -14,21 +62,60 @@ bool OpenExternalAddress(tav::Platform& platform, const std::string& address) {
 
 std::string LogSafe(const std::string& text, size_t maxLength) {
   std::string out;
-  for (unsigned char c : text) {
+  size_t i = 0;
+  while (i < text.size()) {
     if (out.size() >= maxLength) {
       out += "...";
       break;
     }
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+    uint32_t cp = 0;
+    const size_t len = NextCharacter(text, i, cp);
+    char buf[12];
+    if (len == 0) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(text[i]));
+      out += buf;
+      ++i;
+      continue;
+    }
+    if (cp == '\n') out += "\\n";
+    else if (cp == '\r') out += "\\r";
+    else if (cp == '\t') out += "\\t";
+    else if (cp < 0x80 && IsControl(cp)) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
+      out += buf;
+    } else if (IsControl(cp)) {
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
       out += buf;
     } else {
-      out.push_back(static_cast<char>(c));
+      out.append(text, i, len);
     }
+    i += len;
+  }
+  return out;
+}
+
+std::string ScreenSafe(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    uint32_t cp = 0;
+    const size_t len = NextCharacter(text, i, cp);
+    if (len == 0) {
+      ++i;
+      continue;
+    }
+    if (cp == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (cp == '\n') {
+      out.push_back('\n');
+    } else if (cp == '\t') {
+      out.push_back(' ');
+    } else if (!IsControl(cp)) {
+      out.append(text, i, len);
+    }
+    i += len;
   }
   return out;
 }

@@ -3,6 +3,8 @@
 // the main loop raises it from a snapshot.
 #include "services/PluginWrapper.h"
 
+#include <mutex>
+
 #include "platform/Platform.h"
 #include "services/DesktopPlugin.h"
 
@@ -10,7 +12,41 @@ PluginWrapper* PluginWrapper::instance = nullptr;
 
 namespace {
 using HandlerList = std::vector<OnInternetStatusChanged>;
-std::atomic<std::shared_ptr<const HandlerList>> gHandlers{std::make_shared<const HandlerList>()};
+
+#if defined(__cpp_lib_atomic_shared_ptr)
+template <class T>
+using AtomicShared = std::atomic<std::shared_ptr<T>>;
+#else
+// A standard library without an atomic shared_ptr (the browser toolchain's libc++): the same three
+// operations under a lock.
+template <class T>
+class AtomicShared {
+ public:
+  explicit AtomicShared(std::shared_ptr<T> v) : v_(std::move(v)) {}
+  bool compare_exchange_strong(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+    std::lock_guard lock(mutex_);
+    if (v_ == expected) {
+      v_ = std::move(desired);
+      return true;
+    }
+    expected = v_;
+    return false;
+  }
+  bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+    return compare_exchange_strong(expected, std::move(desired));
+  }
+  void store(std::shared_ptr<T> v) {
+    std::lock_guard lock(mutex_);
+    v_ = std::move(v);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<T> v_;
+};
+#endif
+
+AtomicShared<const HandlerList> gHandlers{std::make_shared<const HandlerList>()};
 
 // The current list. Read with a compare-and-swap that fails (the list is never null) rather than
 // load(): this standard library's load() releases its internal lock with relaxed order, which

@@ -106,6 +106,10 @@ void RemoteConfigManager::OnCreated() {
   options.limits.timeoutSeconds = fetchTimeoutSeconds;
   options.limits.maxBytes = maxResponseBytes;
   options.minimumFetchIntervalSeconds = minimumFetchIntervalSeconds;
+  if (GetPlatform().httpTransport) {
+    options.loop = &GetPlatform().loop;
+    options.transport = GetPlatform().httpTransport;
+  }
   client_ = std::make_unique<tav::net::RemoteConfigClient>(options);
   push_ = std::make_unique<tav::net::PushClient>(GetPlatform().Settings(), GetPlatform().loop, PREF_PUSH_TOKEN);
 }
@@ -148,6 +152,9 @@ void RemoteConfigManager::OnDependencyResult(DependencyStatus status) {
   checkRunning_ = false;
   if (status == DependencyStatus::Available) {
     InitializedRemoteConfigSdk();
+  } else if (status == DependencyStatus::UnavailableMissing) {
+    // No address configured is how the game ships, not a fault: there is simply nothing to fetch.
+    platform_->log.Info("Remote config has no address configured: nothing to fetch");
   } else {
     platform_->log.Error("Could not resolve all remote config dependencies: ", DependencyStatusName(status));
   }
@@ -192,12 +199,18 @@ void RemoteConfigManager::FetchComplete(tav::net::TaskOutcome task) {
         case tav::net::FetchFailureReason::Throttled:
           log.Info("Fetch throttled until ", UtcText(info.throttledEndTime));
           break;
-        case tav::net::FetchFailureReason::Error: log.Info("Fetch failed for unknown reason"); break;
+        case tav::net::FetchFailureReason::Error:
+          if (info.lastError.empty())
+            log.Info("Fetch failed for unknown reason");
+          else
+            log.Info("Fetch failed: ", LogSafe(info.lastError));
+          break;
         default: break;
       }
       break;
     case tav::net::LastFetchStatus::Success: client_->Activate(); break;
   }
+  fetchSettled_ = true;
   switch (task) {
     case tav::net::TaskOutcome::Cancelled: log.Info("Fetch canceled."); break;
     case tav::net::TaskOutcome::Faulted:
@@ -208,14 +221,24 @@ void RemoteConfigManager::FetchComplete(tav::net::TaskOutcome task) {
       DisplayData();
       break;
   }
+  ShowOnlinePanelButton();
 }
 
 void RemoteConfigManager::DisplayData() {
   auto& log = platform_->log;
   log.Info("DisplayData");
   const std::string forceFlag = client_->GetString(APP_ISFORCE_UPDATE);
-  const auto remoteVersion = ParseInvariantNumber(client_->GetString(APP_VERSION_VALUE_SERVER));
-  if (!remoteVersion) return;  // no usable version: nothing of this fetch is applied
+  const std::string versionText = client_->GetString(APP_VERSION_VALUE_SERVER);
+  const auto remoteVersion = ParseInvariantNumber(versionText);
+  if (!remoteVersion) {
+    // Nothing of this fetch is applied; the log says why, since the fetch itself went well.
+    if (versionText.empty())
+      log.Info("Remote version ", APP_VERSION_VALUE_SERVER, " is missing: nothing of this configuration is applied");
+    else
+      log.Info("Remote version ", APP_VERSION_VALUE_SERVER, " => ", LogSafe(versionText),
+               " is not a number: nothing of this configuration is applied");
+    return;
+  }
   const std::string note = client_->GetString(APP_VERSION_NOTE_SERVER);
   const std::string url = client_->GetString(ONLINE_GAME_URL);
   auto& settings = platform_->Settings();
@@ -232,7 +255,9 @@ void RemoteConfigManager::DisplayData() {
 void RemoteConfigManager::OnlineButtonTrueFalse() {
   const std::string cached = platform_->Settings().GetString(PREF_ONLINE_GAME_URL);
   auto* button = onlineGame_Button ? onlineGame_Button->GetComponent<tav::Button>() : nullptr;
-  if (cached.empty()) {
+  ShowOnlinePanelButton();
+  // An address the button could not open (another scheme, control characters) counts as none.
+  if (!WouldOpen(cached, AddressUse::Web)) {
     if (onlineGame_Button) onlineGame_Button->SetActive(false);
     if (button) button->RemoveAllListeners();
     return;
@@ -245,7 +270,16 @@ void RemoteConfigManager::OnlineButtonTrueFalse() {
   }
 }
 
-void RemoteConfigManager::OnlineGameButton(const std::string& _url) { OpenExternalAddress(*platform_, _url); }
+void RemoteConfigManager::ShowOnlinePanelButton() {
+  if (!onlinePanelButton) return;
+  const bool known = WouldOpen(platform_->Settings().GetString(PREF_ONLINE_GAME_URL), AddressUse::Web);
+  const bool mayArrive = !fetchSettled_ && tav::net::IsFetchableAddress(endpoint_);
+  onlinePanelButton->SetActive(known || mayArrive);
+}
+
+void RemoteConfigManager::OnlineGameButton(const std::string& _url) {
+  OpenExternalAddress(*platform_, _url, AddressUse::Web);
+}
 
 // On the worker, after initialisation; the push client calls back on the main loop.
 void RemoteConfigManager::SubscribeEvent() {

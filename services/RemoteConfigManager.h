@@ -1,7 +1,8 @@
 // Remote configuration and the push token: fetches the newest version, the force flag, the update
 // note and the online-game address; caches the address; drives the online-game button and the
 // forced-update notice. The service's dependency check and the fetch run on the remote client's
-// worker thread; the fetch's completion comes back to the main loop.
+// worker thread (in a browser, as posted work of the main loop, through the platform's transport);
+// the fetch's completion comes back to the main loop.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,10 @@ class RemoteConfigManager : public tav::ComponentOf<RemoteConfigManager> {
   std::string APP_ISFORCE_UPDATE;
   std::string ONLINE_GAME_URL;
   tav::Node* onlineGame_Button = nullptr;
+  // The menu's button that opens the online panel. It is shown while an online game is known or
+  // may still arrive: never when no address is configured and none is cached, where the panel
+  // would wait for ever.
+  tav::Node* onlinePanelButton = nullptr;
 
   // Bounds of the remote client, read when the component is created.
   double fetchTimeoutSeconds = 10.0;
@@ -74,6 +79,7 @@ class RemoteConfigManager : public tav::ComponentOf<RemoteConfigManager> {
 
  private:
   void OnDependencyResult(DependencyStatus status);
+  void ShowOnlinePanelButton();
 
   tav::Platform* platform_ = nullptr;  // outlives the worker, which never goes through the scene
   std::string endpoint_;
@@ -81,5 +87,6 @@ class RemoteConfigManager : public tav::ComponentOf<RemoteConfigManager> {
   std::unique_ptr<tav::net::PushClient> push_;
   std::shared_ptr<bool> alive_;  // read on the main loop by posted completions
   std::atomic<bool> checkRunning_{false};
+  bool fetchSettled_ = false;  // a fetch of this run has ended; no further address comes
   std::atomic<int> tokenHandler_{0}, messageHandler_{0};
 };

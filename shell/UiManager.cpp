@@ -218,8 +218,12 @@ void UiManager::GamePlaySetting() {
   Click();
   CheckSettings();
   Show(setting_game_play, true);
+  // The vibration switch only where the device can vibrate; the sound switch then takes its place.
+  const bool vibrates = GetPlatform().device->CanVibrate();
+  Show(setting_game_play, "Vibration", vibrates);
   if (tav::Node* music = At(setting_game_play, "Music"))
-    GetPlatform().loop.TweenTo(music, TweenKind::LocalPosition, {-145, -68, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(music, TweenKind::LocalPosition, {vibrates ? -145.f : -90.f, -68, 0}, 0.3,
+                               Ease::OutBounce);
   if (tav::Node* vibration = At(setting_game_play, "Vibration"))
     GetPlatform().loop.TweenTo(vibration, TweenKind::LocalPosition, {-90, -68, 0}, 0.3, Ease::OutBounce);
   Show(setting_game_play, "Cencel", true);
@@ -272,8 +276,11 @@ void UiManager::Setting() {
       b->RemoveAllListeners();
       b->AddListener([this] { SettingPanelOff(); });
     }
+  // The vibration switch only where the device can vibrate; the sound switch alone stands centred.
+  const bool vibrates = GetPlatform().device->CanVibrate();
+  Show(setting_panel, "Vibration", vibrates);
   if (tav::Node* music = At(setting_panel, "Music"))
-    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {120, 0, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {vibrates ? 120.f : 0.f, 0, 0}, 0.3, Ease::OutBounce);
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
     GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {-120, 0, 0}, 0.3, Ease::OutBounce);
   CheckSettings();

@@ -14,6 +14,8 @@ class UiManager : public tav::ComponentOf<UiManager> {
   static UiManager* instance;
   static std::string PLAYSTORE_URL;
   static std::string appStoreLink;
+  // The toast of a rate button that found nothing to open the store page with.
+  static constexpr const char* kRateNotOpened = "No browser found to open the store page";
   tav::Node* main_Menu = nullptr;
   tav::Node* gamePlay = nullptr;
   tav::Node* winnerPanel = nullptr;

@@ -34,8 +34,8 @@ void SetActive(tav::Node* root, const char* path, bool on) {
 void UiManager::ForceGameUpDateNote(const std::string& _title, const std::string& _upDateNote) {
   SetActive(main_Menu, "UpDate_Panel", true);
   SetActive(main_Menu, "UpDate_Panel/BG/No", false);
-  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", _title);
-  SetText(main_Menu, "UpDate_Panel/BG/Text", _upDateNote);
+  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", ScreenSafe(_title));
+  SetText(main_Menu, "UpDate_Panel/BG/Text", ScreenSafe(_upDateNote));
   if (tav::Node* yes = main_Menu ? main_Menu->Find("UpDate_Panel/BG/Yes") : nullptr) yes->localPosition = {0, -55, 0};
   if (auto* yes = ButtonAt(main_Menu, "UpDate_Panel/BG/Yes")) {
     yes->RemoveAllListeners();
@@ -47,8 +47,8 @@ void UiManager::ForceGameUpDateNote(const std::string& _title, const std::string
 void UiManager::GameUpdatePanel(const std::string& _title, const std::string& _upDateNote) {
   SetActive(main_Menu, "UpDate_Panel", true);
   if (tav::Node* yes = main_Menu ? main_Menu->Find("UpDate_Panel/BG/Yes") : nullptr) yes->localPosition = {-70, -55, 0};
-  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", _title);
-  SetText(main_Menu, "UpDate_Panel/BG/Text", _upDateNote);
+  SetText(main_Menu, "UpDate_Panel/BG/Title_Image/Text", ScreenSafe(_title));
+  SetText(main_Menu, "UpDate_Panel/BG/Text", ScreenSafe(_upDateNote));
   if (auto* yes = ButtonAt(main_Menu, "UpDate_Panel/BG/Yes")) {
     yes->RemoveAllListeners();
     yes->AddListener([this] { UpDateButton(); });
@@ -73,7 +73,9 @@ void UiManager::CancleUpdateButton() {
 
 void UiManager::RateUs() {
   Click();
-  OpenExternalAddress(GetPlatform(), PLAYSTORE_URL);
+  // With nothing here to open the store page (a desktop without a browser), the person is told.
+  if (!OpenExternalAddress(GetPlatform(), PLAYSTORE_URL) && PluginWrapper::instance)
+    PluginWrapper::instance->ShowToast(kRateNotOpened, 1);
 }
 
 void UiManager::ShareApp() {
@@ -89,9 +91,10 @@ void UiManager::InvokeShareApp() {
 
 void UiManager::ShareTextUseOfShareKit(const std::string& _message, int32_t _witchTypeOfShareCount) {
   if (_witchTypeOfShareCount == 0) {
-    // The desktop's share sheet: the text goes to the clipboard, and a toast says so.
-    GetPlatform().app->SetClipboard(_message);
-    if (PluginWrapper::instance) PluginWrapper::instance->ShowToast("Copied to the clipboard, ready to share", 1);
+    // The system's share sheet where there is one (a browser's); else the text goes to the
+    // clipboard, and a toast says so.
+    if (!GetPlatform().app->ShareText("Tavolani", _message) && PluginWrapper::instance)
+      PluginWrapper::instance->ShowToast("Copied to the clipboard, ready to share", 1);
     GetPlatform().log.Info("Share Sheet was closed. Result code: ", "Done");
   } else if (_witchTypeOfShareCount == 1) {
     // The WhatsApp composer: its web address carries the text.
@@ -108,8 +111,9 @@ void UiManager::OnlinePanelOnOff(bool flag) {
     if (bg) GetPlatform().loop.TweenTo(bg, tav::TweenKind::Scale, {1, 1, 1}, 0.3, tav::Ease::Spring);
   };
   if (flag) {
+    // An address the online-game button would not open counts as none, as it does for the button.
     const std::string cached = GetPlatform().Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL);
-    if (cached.empty()) {
+    if (!WouldOpen(cached, AddressUse::Web)) {
       if (IsNetConnected()) {
         SetOnlinePanelTextBox(false);
         openBody();

@@ -31,58 +31,67 @@ tav::Color Bright(uint32_t i) {
   return kPalette[i % 6];
 }
 
-// A burst of sparks from (cx, cy) at age t out of life seconds.
-void Burst(float cx, float cy, double t, double life, uint32_t seed, int count, float speed,
-           std::vector<Particle>& out) {
+// A burst of sparks from (cx, cy) at age t out of life seconds. Vertical distances are divided by
+// the effect's aspect, so that the burst is round on screen.
+void Burst(float cx, float cy, double t, double life, uint32_t seed, int count, float speed, float aspect,
+           float size, float gravity, std::vector<Particle>& out) {
   if (t < 0 || t > life) return;
   const float k = static_cast<float>(t / life);
   for (int i = 0; i < count; ++i) {
     const float a = static_cast<float>(2 * kPi) * (i + Hash01(seed, static_cast<uint32_t>(i))) / count;
     const float v = speed * (0.55f + 0.45f * Hash01(seed + 1, static_cast<uint32_t>(i)));
     const float tt = static_cast<float>(t);
-    const float x = cx + v * std::cos(a) * tt * (1 - 0.35f * k);
-    const float y = cy + v * std::sin(a) * tt * (1 - 0.35f * k) - 0.18f * tt * tt;
+    const float reach = v * tt * (1 - 0.35f * k);
+    const float x = cx + reach * std::cos(a);
+    const float y = cy + (reach * std::sin(a) - gravity * tt * tt) / aspect;
     tav::Color c = Bright(seed + static_cast<uint32_t>(i));
     c.a = 0.9f * std::clamp(1.f - k * k, 0.f, 1.f);
-    out.push_back({x, y, 0.028f * (1.f - 0.6f * k), c});
+    out.push_back({x, y, size * (1.f - 0.6f * k), c});
   }
 }
 
 }  // namespace
 
-void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out) {
+void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out,
+                 float aspect) {
   if (duration <= 0) duration = 2.0;
   if (t < 0) return;
+  if (!(aspect > 0.05f)) aspect = 1.f;
   if (kind == "fork") {
     double local = loop ? std::fmod(t, duration) : t;
     if (local > duration) return;
-    Burst(0, 0, local, duration, 7u, 44, 0.55f / static_cast<float>(duration), out);
-    Burst(0, 0, local - 0.12 * duration, duration * 0.8, 19u, 24, 0.35f / static_cast<float>(duration), out);
+    Burst(0, 0, local, duration, 7u, 44, 0.55f / static_cast<float>(duration), aspect, 0.028f, 0.18f, out);
+    Burst(0, 0, local - 0.12 * duration, duration * 0.8, 19u, 24, 0.35f / static_cast<float>(duration), aspect,
+          0.028f, 0.18f, out);
     return;
   }
   if (kind == "roket") {
+    // Rockets rise from the bottom edge and burst in turn in the band above the winner board's card
+    // and in the band below it, where nothing covers them; each burst is about two fifths of the
+    // width across.
     if (!loop && t > duration * 1.6) return;
-    const int rockets = 5;
+    const int rockets = 6;
+    const double life = duration * 0.55;
+    const float spread = 0.2f / (0.65f * static_cast<float>(life));
     for (int i = 0; i < rockets; ++i) {
-      const double offset = duration * i / rockets * 0.8;
+      const double offset = duration * i / rockets;
       double lt = t - offset;
       if (loop && t >= offset) lt = std::fmod(t - offset, duration);
       if (lt < 0) continue;
-      // Alternately left and right, high up, so the bursts frame what lies in the middle.
-      const float side = i % 2 == 0 ? -1.f : 1.f;
-      const float x0 = side * (0.2f + 0.18f * Hash01(31u + static_cast<uint32_t>(i), 3u));
-      const float peak = 0.22f + 0.16f * Hash01(41u + static_cast<uint32_t>(i), 5u);
-      const double rise = duration * 0.35;
+      const bool high = i % 2 == 0;
+      const auto n = static_cast<uint32_t>(i);
+      const float x0 = -0.3f + 0.6f * Hash01(31u + n, 3u);
+      const float peak = high ? 0.33f + 0.06f * Hash01(41u + n, 5u) : -0.29f - 0.08f * Hash01(41u + n, 5u);
+      const double rise = duration * (high ? 0.3 : 0.16);
       if (lt < rise) {
         const float k = static_cast<float>(lt / rise);
         const float y = -0.5f + (peak + 0.5f) * (1 - (1 - k) * (1 - k));
-        out.push_back({x0, y, 0.02f, {1.f, 0.95f, 0.7f, 1.f}});
+        out.push_back({x0, y, 0.016f, {1.f, 0.95f, 0.7f, 1.f}});
         for (int s = 1; s <= 4; ++s)
-          out.push_back({x0 + 0.004f * s * (s % 2 ? 1 : -1), y - 0.025f * s, 0.016f - 0.003f * s,
+          out.push_back({x0 + 0.003f * s * (s % 2 ? 1 : -1), y - 0.014f * s, 0.013f - 0.0025f * s,
                          {1.f, 0.6f, 0.2f, 0.8f - 0.18f * s}});
       } else {
-        Burst(x0, peak, lt - rise, duration * 0.6, 101u + static_cast<uint32_t>(i) * 13u, 36,
-              0.42f / static_cast<float>(duration), out);
+        Burst(x0, peak, lt - rise, life, 101u + n * 13u, 48, spread, aspect, 0.024f, 0.06f, out);
       }
     }
   }

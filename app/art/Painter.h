@@ -25,7 +25,15 @@ bool IsKnownPicture(std::string_view name);
 // Paints a picture at the given size in pixels; an unknown name gives a magenta check so that a
 // missing picture shows at once. The board picture covers the square -2.85..2.85 board units on
 // both axes (size the board sprite 5.7 x 5.7); pictures stretch to the size asked.
-Image PaintPicture(std::string_view name, int width, int height);
+// A soft picture (nothing sharp in it, as the menu background) is painted at PictureResolution of
+// the size asked and smoothed up, unless smoothUp is off: then it is painted at exactly the size
+// asked, for a caller that keeps it small and stretches it as it draws.
+Image PaintPicture(std::string_view name, int width, int height, bool smoothUp = true);
+// The fraction of its drawn size at which a picture is worth keeping: 1, or less for soft ones.
+float PictureResolution(std::string_view name);
+
+// The game's icon, size x size pixels: the title picture on a rounded tile, transparent around it.
+Image PaintAppIcon(int size);
 
 // The board's extent in board units: the board picture spans -kBoardHalf..kBoardHalf.
 inline constexpr float kBoardHalf = 2.85f;
@@ -38,8 +46,10 @@ struct Particle {
 };
 // The particles of effect kind "fork" (a burst where a token reaches home) or "roket" (rockets that
 // rise and burst over the winner board) at t seconds after it started; duration is the effect's
-// length, loop repeats it. Nothing for an unknown kind or after a non-looping effect ended.
-void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out);
+// length, loop repeats it; aspect is the effect's height over its width, so that bursts stay round.
+// Nothing for an unknown kind or after a non-looping effect ended.
+void ParticlesAt(std::string_view kind, double t, double duration, bool loop, std::vector<Particle>& out,
+                 float aspect = 1.f);
 
 // A sound clip as mono 16-bit PCM at the given rate, for each name of kClipNames (also "unused",
 // which no event plays); an unknown name gives a short silence.

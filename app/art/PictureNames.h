@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 61> kPictureNames = {
+inline constexpr std::array<std::string_view, 65> kPictureNames = {
     // Board and match.
     "board",            // the cross-shaped board, unturned: colour k at seat k's corner
     "token_0", "token_1", "token_2", "token_3",  // token bodies in colours 0..3
@@ -37,5 +37,7 @@ inline constexpr std::array<std::string_view, 61> kPictureNames = {
     "menu_background",  // background of the main menu and selection screens
     "place_circle",     // winner board place marker
     "name_plate",       // winner board name plate
+    "rules_wall", "rules_safe", "rules_capture", "rules_lane",  // How to Play: a wall, a safe square,
+                                                               // a capture, the home lane
 };
 // Particle effect kinds: "fork" (celebration when a token reaches the goal), "roket" (winner board).

@@ -43,21 +43,26 @@ void Shadowed(Raster& r, const Sdf& shape, float offset, float blur, float alpha
 }
 
 // ---- tokens ----
-void PaintToken(Raster& r, Color c) {
-  Frame f(r);
-  const P2 ctr = f.At(0, 0);
-  const float R = 0.42f * f.s;
-  Shadowed(r, [&](P2 p) { return SdCircle(p, ctr, R); }, 0.05f * f.s, 0.06f * f.s, 0.45f);
+// A token of radius R centred at ctr; the token pictures fill their frame with one.
+void DrawToken(Raster& r, P2 ctr, float R, Color c) {
+  const float s = R / 0.42f;  // the frame a token picture would have
+  Shadowed(r, [&](P2 p) { return SdCircle(p, ctr, R); }, 0.05f * s, 0.06f * s, 0.45f);
   r.Fill([&](P2 p) { return SdCircle(p, ctr, R); }, Darker(c, 0.45f));
   r.Fill([&](P2 p) { return SdCircle(p, ctr, R * 0.9f); },
          [&](P2 p) {
            const float t = std::clamp(((p.y - ctr.y) + (p.x - ctr.x) * 0.5f) / (2 * R) + 0.5f, 0.f, 1.f);
            return Mix(Lighter(c, 0.25f), Darker(c, 0.2f), t);
          });
-  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R * 0.58f)) - 0.035f * f.s; }, Darker(c, 0.3f));
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, ctr, R * 0.58f)) - 0.035f * s; }, Darker(c, 0.3f));
   r.Fill([&](P2 p) { return SdCircle(p, ctr, R * 0.54f); },
          [&](P2 p) { return Mix(Lighter(c, 0.35f), c, std::clamp((p.y - ctr.y) / R + 0.5f, 0.f, 1.f)); });
-  r.Fill([&](P2 p) { return SdCircle(p, f.At(-0.14f, -0.16f), R * 0.2f); }, Color{1, 1, 1, 0.55f}, 0.05f * f.s);
+  r.Fill([&](P2 p) { return SdCircle(p, {ctr.x - 0.14f * s, ctr.y - 0.16f * s}, R * 0.2f); }, Color{1, 1, 1, 0.55f},
+         0.05f * s);
+}
+
+void PaintToken(Raster& r, Color c) {
+  Frame f(r);
+  DrawToken(r, f.At(0, 0), 0.42f * f.s, c);
 }
 
 void PaintRing(Raster& r) {
@@ -509,6 +514,99 @@ void PaintMenuBackground(Raster& r) {
   r.Fill([&](P2 p) { return SdCircle(p, {w * 0.5f, h * 0.28f}, w * 0.55f); }, Color{1, 1, 1, 0.06f}, w * 0.3f);
 }
 
+// ---- How to Play: small scenes of the board, in its own colours ----
+const Color kTile = Rgb(0xFFFDF7), kSafeTile = Rgb(0xDCDFE8), kSafeMark = Rgb(0x6B7184), kBed = Rgb(0x4A4F5E);
+
+// A square of the board: half sizes in pixels, on a dark bed that shows round it as grid lines.
+void DrawTile(Raster& r, P2 c, P2 half, Color fill) {
+  const float rad = 0.12f * std::min(half.x, half.y);
+  r.Fill([&](P2 p) { return SdRoundBox(p, c, {half.x + 1.5f, half.y + 1.5f}, rad + 1); }, kBed);
+  r.Fill([&](P2 p) { return SdRoundBox(p, c, half, rad); },
+         [&](P2 p) { return Mix(Lighter(fill, 0.12f), fill, std::clamp((p.y - c.y) / (2 * half.y) + 0.5f, 0.f, 1.f)); });
+}
+
+void SafeMark(Raster& r, P2 c, float size) {
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, c, size)) - 0.2f * size; }, kSafeMark);
+  Star(r, c, 0.7f * size, 0.3f * size, kSafeMark);
+}
+
+// An arrow along a polyline, its head at the last point.
+void DrawArrow(Raster& r, const std::vector<P2>& line, float width, Color col) {
+  const P2 tip = line.back(), from = line[line.size() - 2];
+  const P2 d = tip - from;
+  const float len = std::max(Len(d), 1e-3f);
+  const P2 u{d.x / len, d.y / len}, n{-u.y, u.x};
+  const float head = width * 3.2f;
+  std::vector<P2> body(line.begin(), line.end());
+  body.back() = tip - u * (head * 0.8f);
+  const std::vector<P2> tri = {tip, tip - u * head + n * (head * 0.6f), tip - u * head - n * (head * 0.6f)};
+  r.Fill([&](P2 p) { return std::min(SdPolyline(p, body) - width * 0.5f, SdPolygon(p, tri)) - 1.2f; }, Color{0, 0, 0, 0.35f});
+  r.Fill([&](P2 p) { return std::min(SdPolyline(p, body) - width * 0.5f, SdPolygon(p, tri)); }, col);
+}
+
+// A wall: two tokens of one side on one square, framed, and a token of another side held back.
+void PaintRulesWall(Raster& r) {
+  Frame f(r);
+  const P2 half{0.15f * f.s, 0.21f * f.s};
+  for (int i = -1; i <= 1; ++i) DrawTile(r, f.At(i * 0.32f, 0.05f), half, kTile);
+  const P2 mid = f.At(0, 0.05f);
+  const float t = 0.035f * f.s;
+  r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, mid, {half.x + t, half.y + t}, t)) - t * 0.75f; }, Color{0.25f, 0.1f, 0, 0.85f});
+  r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, mid, {half.x + t, half.y + t}, t)) - t * 0.45f; }, Rgb(0xFF8F00));
+  DrawToken(r, f.At(0, -0.06f), 0.11f * f.s, SideColour(0));
+  DrawToken(r, f.At(0, 0.16f), 0.11f * f.s, SideColour(0));
+  DrawToken(r, f.At(-0.32f, 0.05f), 0.12f * f.s, SideColour(1));
+  // The way on is barred.
+  const P2 bar = f.At(-0.16f, -0.3f);
+  r.Fill([&](P2 p) { return SdCircle(p, bar, 0.1f * f.s); }, Rgb(0xD8432F));
+  r.Fill([&](P2 p) { return SdRoundBox(p, bar, {0.065f * f.s, 0.018f * f.s}, 0.01f * f.s); }, kWhite);
+}
+
+// A safe square: the star mark, a token standing on it unharmed beside an opponent.
+void PaintRulesSafe(Raster& r) {
+  Frame f(r);
+  DrawTile(r, f.At(0, 0), {0.36f * f.s, 0.27f * f.s}, kSafeTile);
+  SafeMark(r, f.At(-0.17f, 0), 0.1f * f.s);
+  DrawToken(r, f.At(0.15f, -0.02f), 0.14f * f.s, SideColour(3));
+  // A shield over the token.
+  const std::vector<P2> shield = {f.At(0.28f, -0.36f), f.At(0.42f, -0.31f), f.At(0.41f, -0.16f), f.At(0.33f, -0.07f),
+                                  f.At(0.25f, -0.16f), f.At(0.24f, -0.31f)};
+  r.Fill([&](P2 p) { return SdPolygon(p, shield) - 0.012f * f.s; }, Rgb(0x1E2233));
+  r.Fill([&](P2 p) { return SdPolygon(p, shield); }, Rgb(0x2E9E4F));
+  DrawToken(r, f.At(0.0f, 0.36f), 0.1f * f.s, SideColour(2));
+}
+
+// A capture: a token lands on a lone opponent, which flies back to its nest.
+void PaintRulesCapture(Raster& r) {
+  Frame f(r);
+  const P2 half{0.17f * f.s, 0.15f * f.s};
+  DrawTile(r, f.At(-0.22f, 0.22f), half, kTile);
+  DrawTile(r, f.At(0.16f, 0.22f), half, kTile);
+  // The nest it goes back to, in its colour.
+  const P2 nest = f.At(0.3f, -0.3f);
+  r.Fill([&](P2 p) { return SdCircle(p, nest, 0.15f * f.s); }, Lighter(SideColour(1), 0.55f));
+  r.Fill([&](P2 p) { return std::fabs(SdCircle(p, nest, 0.15f * f.s)) - 0.015f * f.s; }, Darker(SideColour(1), 0.1f));
+  DrawArrow(r, {f.At(0.1f, 0.08f), f.At(0.1f, -0.14f), f.At(0.2f, -0.26f)}, 0.045f * f.s, Rgb(0x1E6FE0));
+  DrawToken(r, f.At(-0.05f, -0.05f), 0.1f * f.s, SideColour(1));
+  DrawArrow(r, {f.At(-0.3f, 0.1f), f.At(-0.22f, -0.04f), f.At(-0.1f, -0.08f), f.At(0.04f, 0.02f), f.At(0.1f, 0.12f)},
+            0.04f * f.s, kGold);
+  DrawToken(r, f.At(0.16f, 0.22f), 0.13f * f.s, SideColour(0));
+}
+
+// The home lane: squares of the side's colour running to the goal in the middle of the board.
+void PaintRulesLane(Raster& r) {
+  Frame f(r);
+  const Color c = SideColour(2);
+  // The goal: the side's triangle of the centre.
+  const std::vector<P2> goal = {f.At(-0.36f, -0.28f), f.At(0.36f, -0.28f), f.At(0, -0.46f)};
+  r.Fill([&](P2 p) { return SdPolygon(p, goal) - 0.02f * f.s; }, kBed);
+  r.Fill([&](P2 p) { return SdPolygon(p, goal); }, [&](P2 p) { return Mix(Darker(c, 0.1f), Lighter(c, 0.2f), std::clamp((p.y - f.cy) / f.s + 0.5f, 0.f, 1.f)); });
+  Star(r, f.At(0, -0.35f), 0.06f * f.s, 0.027f * f.s, kWhite);
+  for (int i = 0; i < 4; ++i) DrawTile(r, f.At(0, -0.16f + i * 0.17f), {0.13f * f.s, 0.075f * f.s}, Lighter(c, 0.35f));
+  DrawToken(r, f.At(0, 0.35f), 0.11f * f.s, c);
+  DrawArrow(r, {f.At(0.27f, 0.36f), f.At(0.27f, -0.22f)}, 0.045f * f.s, Rgb(0x1E2233));
+}
+
 void PaintMissing(Raster& r) {
   r.Fill([](P2) { return -1e6f; }, [](P2 p) {
     const bool odd = (static_cast<int>(p.x / 8) + static_cast<int>(p.y / 8)) % 2 != 0;
@@ -535,46 +633,49 @@ bool IsKnownPicture(std::string_view name) {
 }
 
 namespace {
-// Bilinear resampling, for soft pictures painted at a lower resolution.
+// Bilinear resampling, for soft pictures painted at a lower resolution: each source row is
+// stretched once, then each output row is a blend of two stretched rows.
 Image Resample(const Image& src, int w, int h) {
   Image out;
   out.width = w;
   out.height = h;
   out.rgba.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<int> cx0(static_cast<size_t>(w)), cx1(static_cast<size_t>(w));
-  std::vector<int> ctx(static_cast<size_t>(w));  // weights in 1/256
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  std::vector<uint16_t> wide(static_cast<size_t>(src.height) * rowBytes);  // stretched rows, 8.8 fixed point
+  const size_t stride = static_cast<size_t>(src.width) * 4;
   for (int x = 0; x < w; ++x) {
     const float fx = std::clamp((x + 0.5f) * src.width / w - 0.5f, 0.f, src.width - 1.f);
-    cx0[static_cast<size_t>(x)] = static_cast<int>(fx) * 4;
-    cx1[static_cast<size_t>(x)] = std::min(static_cast<int>(fx) + 1, src.width - 1) * 4;
-    ctx[static_cast<size_t>(x)] = static_cast<int>((fx - static_cast<int>(fx)) * 256);
+    const size_t a = static_cast<size_t>(fx) * 4, b = static_cast<size_t>(std::min(static_cast<int>(fx) + 1, src.width - 1)) * 4;
+    const int tx = static_cast<int>((fx - static_cast<int>(fx)) * 256);
+    for (int y = 0; y < src.height; ++y) {
+      const uint8_t* row = &src.rgba[static_cast<size_t>(y) * stride];
+      uint16_t* o = &wide[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint16_t>(row[a + k] * (256 - tx) + row[b + k] * tx);
+    }
   }
-  const size_t stride = static_cast<size_t>(src.width) * 4;
   for (int y = 0; y < h; ++y) {
     const float fy = std::clamp((y + 0.5f) * src.height / h - 0.5f, 0.f, src.height - 1.f);
-    const uint8_t* r0 = &src.rgba[static_cast<size_t>(fy) * stride];
-    const uint8_t* r1 = &src.rgba[static_cast<size_t>(std::min(static_cast<int>(fy) + 1, src.height - 1)) * stride];
-    const int ty = static_cast<int>((fy - static_cast<int>(fy)) * 256);
-    uint8_t* o = &out.rgba[static_cast<size_t>(y) * w * 4];
-    for (int x = 0; x < w; ++x) {
-      const int a = cx0[static_cast<size_t>(x)], b = cx1[static_cast<size_t>(x)], tx = ctx[static_cast<size_t>(x)];
-      for (int k = 0; k < 4; ++k) {
-        const int top = r0[a + k] * (256 - tx) + r0[b + k] * tx;
-        const int bottom = r1[a + k] * (256 - tx) + r1[b + k] * tx;
-        *o++ = static_cast<uint8_t>((top * (256 - ty) + bottom * ty + 32768) >> 16);
-      }
-    }
+    const uint16_t* r0 = &wide[static_cast<size_t>(fy) * rowBytes];
+    const uint16_t* r1 = &wide[static_cast<size_t>(std::min(static_cast<int>(fy) + 1, src.height - 1)) * rowBytes];
+    const uint32_t ty = static_cast<uint32_t>((fy - static_cast<int>(fy)) * 256);
+    uint8_t* o = &out.rgba[static_cast<size_t>(y) * rowBytes];
+    for (size_t i = 0; i < rowBytes; ++i) o[i] = static_cast<uint8_t>((r0[i] * (256 - ty) + r1[i] * ty + 32768) >> 16);
   }
   return out;
 }
 }  // namespace
 
-Image PaintPicture(std::string_view name, int width, int height) {
+float PictureResolution(std::string_view name) { return name == "menu_background" ? 1.f / 3 : 1.f; }
+
+Image PaintPicture(std::string_view name, int width, int height, bool smoothUp) {
   width = std::clamp(width, 1, 4096);
   height = std::clamp(height, 1, 4096);
   // The background has nothing sharp in it: painted at a third of the size and smoothed up.
-  if (name == "menu_background" && width * height > 120 * 120)
-    return Resample(PaintPicture("menu_background_small", std::max(1, width / 3), std::max(1, height / 3)), width, height);
+  const float soft = PictureResolution(name);
+  if (smoothUp && soft < 1 && width * height > 120 * 120)
+    return Resample(PaintPicture(name, std::max(1, static_cast<int>(width * soft)),
+                                 std::max(1, static_cast<int>(height * soft)), false),
+                    width, height);
   Raster r(width, height);
   auto indexAfter = [&](std::string_view prefix) -> int {
     if (name.substr(0, prefix.size()) != prefix || name.size() != prefix.size() + 1) return -1;
@@ -650,13 +751,21 @@ Image PaintPicture(std::string_view name, int width, int height) {
     PaintFrameRing(r, kGold, 0.06f);
   } else if (name == "logo") {
     PaintLogo(r);
-  } else if (name == "menu_background" || name == "menu_background_small") {
+  } else if (name == "menu_background") {
     PaintMenuBackground(r);
   } else if (name == "place_circle") {
     Frame f(r);
     r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0), 0.46f * f.s); }, Rgb(0xB07A10));
     r.Fill([&](P2 p) { return SdCircle(p, f.At(0, 0), 0.40f * f.s); },
            [&](P2 p) { return Mix(Rgb(0xFFE58A), kGold, std::clamp(p.y / r.H(), 0.f, 1.f)); });
+  } else if (name == "rules_wall") {
+    PaintRulesWall(r);
+  } else if (name == "rules_safe") {
+    PaintRulesSafe(r);
+  } else if (name == "rules_capture") {
+    PaintRulesCapture(r);
+  } else if (name == "rules_lane") {
+    PaintRulesLane(r);
   } else if (name == "name_plate") {
     const P2 c{r.W() / 2.f, r.H() / 2.f};
     const P2 half{r.W() / 2.f - 2, r.H() / 2.f - 2};
@@ -676,6 +785,29 @@ Image PaintPicture(std::string_view name, int width, int height) {
   } else {
     PaintMissing(r);
   }
+  return r.ToImage();
+}
+
+Image PaintAppIcon(int size) {
+  size = std::clamp(size, 1, 4096);
+  Raster r(size, size);
+  const float s = static_cast<float>(size);
+  // A rounded tile in the menu's colours, with a little room around it as desktop icons have; the
+  // smallest sizes give every pixel to the picture.
+  const bool small = size < 48;
+  const P2 ctr{s / 2, s / 2};
+  const float half = s * (small ? 0.5f : 0.46f), radius = s * 0.2f;
+  auto tile = [&](P2 p) { return SdRoundBox(p, ctr, {half, half}, radius); };
+  if (!small) Shadowed(r, tile, 0.012f * s, 0.03f * s, 0.35f);
+  r.Fill(tile, [&](P2 p) { return Mix(Rgb(0x24397A), Rgb(0x0E5560), std::clamp(p.y / s, 0.f, 1.f)); });
+  r.Fill([&](P2 p) { return std::fabs(tile(p)) - std::max(0.5f, 0.008f * s); }, Color{1, 1, 1, 0.25f});
+  // The title picture, painted on its own at the inner size and laid onto the tile.
+  const int inner = std::max(1, static_cast<int>(std::lround(s * (small ? 0.96f : 0.84f))));
+  Raster logo(inner, inner);
+  PaintLogo(logo);
+  const Image art = logo.ToImage();
+  const int offset = (size - inner) / 2;
+  r.Fill(tile, [&](P2 p) { return art.At(static_cast<int>(p.x) - offset, static_cast<int>(p.y) - offset); });
   return r.ToImage();
 }
 

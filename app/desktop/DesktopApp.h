@@ -1,12 +1,14 @@
 // The game on the desktop: a platform whose services are the SDL ones, the game's scene built on
-// it, the window loop, and keyboard play (Space rolls, Tab / Shift+Tab move through what may be
-// tapped, Enter taps it). Also the helpers that drive the app as a person would for screenshots.
+// it, the window loop, and keyboard play (Space rolls, Tab / Shift+Tab move a frame through what may
+// be tapped, Enter taps it; while a name is typed they move between the name fields and Escape ends
+// the typing). Also the helpers that drive the app as a person would for screenshots.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/KeyboardPlay.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -18,7 +20,11 @@ struct DesktopOptions {
   uint64_t seed = 0x7a5f0c11u;
   tav::sdl::WindowOptions window;
   bool audio = true;
+  // On: the run's log (every line to logFile, the errors a person can act on, or with verbose every
+  // line, to the terminal). Off: lines are only captured (screenshots, tests).
   bool terminalLog = true;
+  std::string logFile;  // empty: none
+  bool verbose = false;
   bool start = true;
 };
 
@@ -39,12 +45,18 @@ class DesktopApp {
   tav::CaptureSink& Captured() { return capture_; }
 
   void Start();
-  void Run() { front_.Run(); }
+  // The window loop, until the window closes or the person quits; then the program ends at once.
+  void Run();
 
-  // Keyboard play.
+  // Keyboard play. Focusables: what the frame may move through, in reading order (while a choice
+  // of tokens is open, only the offered tokens and die buttons).
   std::vector<tav::Node*> Focusables() const;
   bool OnPlayKey(tav::sdl::PlayKey key);
-  const tav::Node* KeyFocus() const;
+  // The framed item. It only ever sits on something that takes a tap now: when a dialog comes over
+  // it the frame moves to the dialog's first button (and back when the dialog goes, if the item
+  // still takes taps); when it goes away or stops taking taps the frame hides. None while a name is
+  // typed.
+  const tav::Node* KeyFocus();
   // Something moves on its own: an offered token's ring, a playing particle effect.
   bool SelfAnimating() const;
 
@@ -60,11 +72,15 @@ class DesktopApp {
   std::string error_;
   tav::CaptureSink capture_;
   tav::TerminalSink terminal_;
+  std::unique_ptr<tav::RunLog> runLog_;
   std::unique_ptr<tav::Platform> platform_;
   tav::sdl::SdlFrontEnd front_;
   std::unique_ptr<GameApp> game_;
   tav::sdl::SdlApp* sdlApp_ = nullptr;
-  const tav::Node* keyFocus_ = nullptr;
+  tav::sdl::SdlAudio* sdlAudio_ = nullptr;
+  std::unique_ptr<KeyboardPlay> keys_;
+  int firstFrameFd_ = -1;
+  bool firstFramed_ = false;
 };
 
 // Plays one match from the current screen to its end by tapping as a person would (the person's

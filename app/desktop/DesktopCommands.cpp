@@ -1,5 +1,7 @@
 // The desktop commands: play in a window (or, with no display, one simulated match and a picture of
 // its end), screenshots of each screen rendered offscreen, and the grid generator's scene.
+#include <SDL.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -15,12 +17,6 @@
 #include "tools/DevGridScene.h"
 
 namespace {
-
-std::string Option(const CommandLine& cl, const std::string& name, const std::string& fallback = {}) {
-  for (size_t i = 0; i + 1 < cl.args.size(); ++i)
-    if (cl.args[i] == name) return cl.args[i + 1];
-  return fallback;
-}
 
 bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -42,8 +38,13 @@ DesktopOptions Offscreen(const CommandLine& cl, const std::string& settings) {
   return o;
 }
 
-}  // namespace
+// A picture written, or the reason it was not (SDL says why).
+bool Saved(bool ok, const std::string& file) {
+  if (!ok) std::cerr << "tavolani: cannot write " << file << ": " << SDL_GetError() << "\n";
+  return ok;
+}
 
+}  // namespace
 
 int RunPlay(const CommandLine& cl) {
   const std::string settings = cl.settingsFile.empty() ? tav::SettingsStore::DefaultPath() : cl.settingsFile;
@@ -51,6 +52,8 @@ int RunPlay(const CommandLine& cl) {
     DesktopOptions o;
     o.settingsPath = settings;
     o.remoteConfigUrl = cl.remoteConfigUrl;
+    o.logFile = tav::FileSink::DefaultPath();
+    o.verbose = cl.verbose;
     if (cl.seed) o.seed = *cl.seed;
     // SDL's software renderer with framebuffer acceleration off draws a frame in well under a
     // millisecond and keeps the process near 30 MB; a GPU renderer would pull in the whole OpenGL
@@ -65,9 +68,13 @@ int RunPlay(const CommandLine& cl) {
   } else {
     std::cout << "tavolani: no display found (DISPLAY and WAYLAND_DISPLAY are not set)\n";
   }
-  const std::string out = Option(cl, "--out", "tavolani-match-end.png");
+  const std::string out = cl.out.empty() ? "tavolani-match-end.png" : cl.out;
   std::cout << "tavolani: playing one simulated match headless instead\n";
-  DesktopApp app(Offscreen(cl, cl.settingsFile));
+  DesktopOptions o = Offscreen(cl, cl.settingsFile);
+  o.terminalLog = true;  // a run of the game like any other: its log goes to the log file
+  o.logFile = tav::FileSink::DefaultPath();
+  o.verbose = cl.verbose;
+  DesktopApp app(o);
   if (!app.Ok()) {
     std::cerr << "tavolani: cannot open an offscreen window: " << app.Error() << "\n";
     return 1;
@@ -77,10 +84,7 @@ int RunPlay(const CommandLine& cl) {
     std::cerr << "tavolani: " << err << "\n";
     return 1;
   }
-  if (!app.WriteScreenshot(out)) {
-    std::cerr << "tavolani: cannot write " << out << "\n";
-    return 1;
-  }
+  if (!Saved(app.WriteScreenshot(out), out)) return 1;
   std::cout << "tavolani: the match is over; its end is in " << out << "\n";
   return 0;
 }
@@ -113,27 +117,32 @@ static int PictureSheet(const std::string& out) {
     ++i;
   }
   tav::Node* board = canvas->AddChild("Board");
-  board->localPosition = {0, -230, 0};
+  board->localPosition = {0, -255, 0};
   auto* b = board->AddComponent<tav::Sprite>();
   b->picture = "board";
-  b->size = {360, 360};
+  b->size = {320, 320};
   scene.Start();
   front.Attach(&scene, &platform.input, &platform.loop);
   front.RenderOnly();
-  return front.SavePng(out) ? 0 : 1;
+  return Saved(front.SavePng(out), out) ? 0 : 1;
 }
 
 int RunScreenshot(const CommandLine& cl) {
-  const std::string out = Option(cl, "--out");
-  const std::string screen = Option(cl, "--screen", "menu");
-  if (out.empty()) {
-    std::cerr << "usage: tavolani screenshot --out F.png --screen menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice\n";
-    return 2;
-  }
+  // The command line has checked them (--out is needed; the screen is one of ScreenshotScreens();
+  // --size, when given, is within what a window and the picture cache can hold).
+  const std::string& out = cl.out;
+  const std::string& screen = cl.screen;
   if (screen == "pictures") return PictureSheet(out);
   // Settings stay in memory unless a file is named, so a screenshot neither reads nor changes the
   // player's own settings.
-  DesktopApp app(Offscreen(cl, cl.settingsFile));
+  DesktopOptions options = Offscreen(cl, cl.settingsFile);
+  options.window.minWidth = kMinWindowWidth;
+  options.window.minHeight = kMinWindowHeight;
+  if (cl.width > 0 && cl.height > 0) {
+    options.window.width = cl.width;
+    options.window.height = cl.height;
+  }
+  DesktopApp app(options);
   if (!app.Ok()) {
     std::cerr << "tavolani: cannot open an offscreen window: " << app.Error() << "\n";
     return 1;
@@ -143,10 +152,7 @@ int RunScreenshot(const CommandLine& cl) {
     std::cerr << "tavolani: " << err << "\n";
     return 1;
   }
-  if (!app.WriteScreenshot(out)) {
-    std::cerr << "tavolani: cannot write " << out << "\n";
-    return 1;
-  }
+  if (!Saved(app.WriteScreenshot(out), out)) return 1;
   std::cout << out << "\n";
   return 0;
 }
@@ -161,7 +167,7 @@ int RunDevGrid(const CommandLine& cl) {
   tav::sdl::SdlFrontEnd front;
   tav::sdl::WindowOptions wo;
   wo.title = "Tavolani - board grid generator";
-  const std::string out = Option(cl, "--out");
+  const std::string& out = cl.out;
   if (!out.empty() || !HasDisplay()) {
     wo.offscreen = wo.software = wo.hidden = true;
   }
@@ -184,7 +190,7 @@ int RunDevGrid(const CommandLine& cl) {
     platform.loop.Frame(0);
     front.RenderOnly();
     const std::string file = out.empty() ? "tavolani-dev-grid.png" : out;
-    if (!front.SavePng(file)) return 1;
+    if (!Saved(front.SavePng(file), file)) return 1;
     std::cout << file << "\n";
     return 0;
   }

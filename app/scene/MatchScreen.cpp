@@ -41,6 +41,18 @@ void Click() {
   if (SoundsManager::instance) SoundsManager::instance->UIButtonClickSound();
 }
 
+// Shows a side's turn frame while its dice show: from the start of its turn to its end.
+class PlateFrame : public tav::ComponentOf<PlateFrame> {
+ public:
+  Node* frame = nullptr;
+  void OnEnabled() override {
+    if (frame) frame->SetActive(true);
+  }
+  void OnDisabled() override {
+    if (frame) frame->SetActive(false);
+  }
+};
+
 Node* BuildTokenTemplate(Node* templates) {
   Node* token = templates->AddChild("Token");
   Node* pic = token->AddChild("Token_Sprites");
@@ -84,23 +96,21 @@ Node* BuildSide(Node* parent, int seat, const std::string& name) {
   auto* label = text->AddComponent<tav::TextLabel>();
   label->size = {118, 34};
   label->fontSize = 20;
-  // The turn cue stands on the open side of the plate, away from the board, pointing at the name;
-  // a gold frame round the plate travels with it. It leans towards the middle of the screen to
-  // keep clear of the corner buttons above the upper plates. The arrow is turned to aim, so the
-  // frame is placed in the arrow's own (turned) axes and turned back.
+  // The turn cue stands on the open side of the plate, away from the board, pointing at the name.
+  // It leans towards the middle of the screen to keep clear of the corner buttons above the upper
+  // plates.
   constexpr float kArrowGap = 50.f, kArrowSize = 46.f;
-  const float arrowX = left ? 28.f : -28.f;
   Node* arrow = profile->AddChild("Arrow_Turn_Indicator");
-  arrow->localPosition = {arrowX, lower ? -kArrowGap : kArrowGap, 0};
+  arrow->localPosition = {left ? 28.f : -28.f, lower ? -kArrowGap : kArrowGap, 0};
   arrow->localTurn = lower ? 90.f : -90.f;
   arrow->AddComponent<tav::Sprite>()->picture = "turn_arrow";
   arrow->GetComponent<tav::Sprite>()->size = {kArrowSize, kArrowSize};
-  Node* glow = arrow->AddChild("Turn_Frame");
-  glow->localPosition = {kArrowGap, lower ? arrowX : -arrowX, 0};
-  glow->localTurn = -arrow->localTurn;
+  arrow->SetActive(false);
+  // A gold frame round the plate while the side plays, computer or person: shown with its dice.
+  Node* glow = profile->AddChild("Turn_Frame");
   glow->AddComponent<tav::Sprite>()->picture = "highlight_frame";
   glow->GetComponent<tav::Sprite>()->size = {146, 54};
-  arrow->SetActive(false);
+  glow->SetActive(false);
   // The crown sits on the plate's top edge at the end nearer the middle of the screen.
   Node* win = profile->AddChild("Win_Image");
   win->localPosition = {left ? 50.f : -50.f, 25.f, 0};
@@ -110,18 +120,21 @@ Node* BuildSide(Node* parent, int seat, const std::string& name) {
   win->SetActive(false);
   pc->myProfile = profile;
 
+  // Large enough to hit at a glance: each die 56 pixels, the pair's tap area larger still. Only
+  // the side to roll shows its dice, so a pair may reach across to the other plate's half.
   Node* dicesNode = side->AddChild("Dices");
-  dicesNode->localPosition = {left ? 0.92f : -0.92f, 0, 0};
+  dicesNode->localPosition = {left ? 1.24f : -1.24f, 0, 0};
   auto* dice = dicesNode->AddComponent<DiceController>();
   auto* tap = dicesNode->AddComponent<tav::TapArea>();
-  tap->size = {1.1f, 0.6f};
+  tap->size = {1.7f, 0.95f};
   tap->enabled = false;
+  dicesNode->AddComponent<PlateFrame>()->frame = glow;
   Node* bg = dicesNode->AddChild("Dice_Bg");
-  AddSprite(bg, "dice_bg_0", {1.1f, 0.6f}, "Default", 0);
+  AddSprite(bg, "dice_bg_0", {1.6f, 0.85f}, "Default", 0);
   for (int i = 0; i < 2; ++i) {
     Node* d = dicesNode->AddChild(i == 0 ? "Dice_1" : "Dice_2");
-    d->localPosition = {i == 0 ? -0.26f : 0.26f, 0, 0};
-    dice->dices[static_cast<size_t>(i)] = AddSprite(d, "dice_face_1", {0.44f, 0.44f}, "Default", 1);
+    d->localPosition = {i == 0 ? -0.4f : 0.4f, 0, 0};
+    dice->dices[static_cast<size_t>(i)] = AddSprite(d, "dice_face_1", {0.7f, 0.7f}, "Default", 1);
   }
   for (int f = 0; f < 8; ++f) dice->diceAnimationSprites.push_back("dice_roll_" + std::to_string(f));
   for (int v = 1; v <= 6; ++v) dice->normalDiceSprites[static_cast<size_t>(v - 1)] = "dice_face_" + std::to_string(v);
@@ -130,6 +143,8 @@ Node* BuildSide(Node* parent, int seat, const std::string& name) {
   return side;
 }
 
+// One card: the two die buttons on a light panel and a round close button on its corner. Where the
+// card stands round the token is chosen each time it opens (ChoiceCardPlacement).
 Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
   Node* panelNode = parent->AddChild("Dice_Option");
   auto* option = panelNode->AddComponent<DiceOption>();
@@ -140,30 +155,19 @@ Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
   canvas->pixelsPerUnit = kPixelsPerUnit;
   canvas->sortOrder = 5;
 
-  // The close button is the panel's background: wide enough to lie behind the box when it is shifted.
-  Node* close = canvasNode->AddChild("Button");
-  auto* closeBtn = close->AddComponent<tav::Button>();
-  closeBtn->size = {420, 150};
-  close->AddComponent<tav::Sprite>()->picture = "shade";
-  close->GetComponent<tav::Sprite>()->size = {420, 150};
-  close->GetComponent<tav::Sprite>()->color = {1, 1, 1, 0.35f};
-  closeBtn->AddPersistentListener([gm] {
-    Click();
-    gm->DisableChoice();
-  });
-
+  constexpr tav::Vector2 kCard{184, 92};
   Node* box = canvasNode->AddChild("Panel");
-  box->AddComponent<tav::RectAnchor>()->size = {170, 84};
+  box->AddComponent<tav::RectAnchor>()->size = kCard;
   box->AddComponent<tav::Sprite>()->picture = "panel";
-  box->GetComponent<tav::Sprite>()->size = {170, 84};
+  box->GetComponent<tav::Sprite>()->size = kCard;
   const char* names[2] = {"Dice_One", "Dice_Two"};
   for (int i = 0; i < 2; ++i) {
     Node* b = box->AddChild(names[i]);
-    b->localPosition = {i == 0 ? -40.f : 40.f, 0, 0};
+    b->localPosition = {i == 0 ? -44.f : 44.f, 0, 0};
     b->AddComponent<tav::Sprite>()->picture = "button";
-    b->GetComponent<tav::Sprite>()->size = {70, 70};
+    b->GetComponent<tav::Sprite>()->size = {72, 72};
     auto* btn = b->AddComponent<tav::Button>();
-    btn->size = {70, 70};
+    btn->size = {72, 72};
     if (i == 0)
       btn->AddPersistentListener([option] {
         Click();
@@ -176,12 +180,25 @@ Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
       });
     Node* t = b->AddChild("Text");
     auto* label = t->AddComponent<tav::TextLabel>();
-    label->size = {60, 50};
+    label->size = {62, 50};
     label->fontSize = 30;
     label->bold = true;
     label->color = {1, 1, 1, 1};  // white reads best on the blue button
     (i == 0 ? option->diceOneText : option->diceTwoText) = label;
   }
+
+  // After the box, so that it lies on the card's corner above it.
+  constexpr float kClose = 40;
+  Node* close = canvasNode->AddChild("Button");
+  close->localPosition = {kCard.x / 2 - kClose * 0.3f, kCard.y / 2 - kClose * 0.3f, 0};
+  auto* closeBtn = close->AddComponent<tav::Button>();
+  closeBtn->size = {kClose, kClose};
+  AddSprite(close, "button_round", {kClose, kClose}, "UI");
+  AddSprite(close->AddChild("Icon"), "icon_close", {kClose * 0.6f, kClose * 0.6f}, "UI");
+  closeBtn->AddPersistentListener([gm] {
+    Click();
+    gm->DisableChoice();
+  });
   panelNode->SetActive(false);
   return panelNode;
 }

@@ -22,3 +22,4 @@ void BuildManagers(SceneContext& ctx);       // controllers, sound manager, back
 void BuildMatchScreen(SceneContext& ctx);    // board, sides, tokens, dice, die-choice panel
 void BuildShellScreens(SceneContext& ctx);   // main menu, selection screens, panels, winner board
 void BuildServiceScreens(SceneContext& ctx); // update notice, online panel, consent, interstitial
+void BuildScreenLayout(SceneContext& ctx);   // the arrangement for the screen's shape, last

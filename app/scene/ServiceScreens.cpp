@@ -1,7 +1,9 @@
 // Scene content of the services: the update notice on the main menu, the online panel and its
-// buttons, and on a canvas above every screen the consent card, the house interstitial, the
-// banner strip and the toast. Also wires the remote-configuration manager to the main menu's
+// buttons, the consent card, the toast over the screens, and on a canvas above everything the house
+// interstitial and the banner strip. Also wires the remote-configuration manager to the main menu's
 // online-game button and adds the reachability monitor to the controllers.
+#include <algorithm>
+
 #include "BuildSettings.h"
 #include "app/scene/SceneContext.h"
 #include "platform/Presentation.h"
@@ -106,7 +108,10 @@ void BuildConsentCard(Node* mainMenu) {
   Picture(cbg, "panel_dark", 460, 150);
   Node* ctext = Child(cbg, "Text");
   ctext->localPosition = {0, 28, 0};
-  Label(ctext, "Tavolani shows its own full-screen promotions between matches. Is that all right?", 430, 70, 18);
+  // Said as it happens: a promotion comes as a match starts and as one is left (the winner board's
+  // button or the leave confirmation).
+  Label(ctext, "Tavolani shows its own full-screen promotions when a match starts and when you leave one. Is that all right?",
+        430, 70, 18);
   Node* agree = Child(cbg, "Agree");
   agree->localPosition = {-85, -40, 0};
   MakeButton(agree, "button_green", 150, 48, "Agree");
@@ -151,12 +156,21 @@ void BuildOverlays(SceneContext& ctx) {
   MakeButton(close, "button_round", 56, 56);
   Picture(Child(close, "Icon"), "icon_close", 34, 34);
   ad->SetActive(false);
+}
 
-  Node* toast = Child(canvasNode, "Toast");
-  toast->localPosition = {0, -320, 0};
-  Picture(toast, "panel_dark", 420, 64);
-  Label(Child(toast, "Text"), "", 400, 56, 18);
+// Toasts lie above the screens (the main menu and the selection screens on this canvas, the match
+// below it) and under every panel and dialog opened over them, along the bottom edge where no
+// screen has a button.
+void BuildToast(SceneContext& ctx) {
+  Node* toast = Child(ctx.uiCanvas, "Toast");
+  toast->localPosition = {0, -396, 0};
+  Picture(toast, "panel_dark", 420, 52);
+  Label(Child(toast, "Text"), "", 404, 48, 18);
   toast->SetActive(false);
+  int lastScreen = -1;
+  for (const char* screen : {"Main_Menu", "Computer_Selection", "Local_Selection"})
+    if (Node* n = ctx.uiCanvas->FindChild(screen)) lastScreen = std::max(lastScreen, n->SiblingIndex());
+  toast->SetSiblingIndex(lastScreen + 1);
 }
 
 }  // namespace
@@ -184,6 +198,7 @@ void BuildServiceScreens(SceneContext& ctx) {
   auto* openButton = MakeButton(open, "button_round", 64, 64);
   Picture(Child(open, "Icon"), "icon_online", 38, 38);
   if (ui) openButton->AddPersistentListener([ui] { ui->OnlinePanelOnOff(true); });
+  if (remote) remote->onlinePanelButton = open;
 
   Node* panel = BuildOnlinePanel(ctx.uiCanvas, ui ? ui->onlinePanel : nullptr, ui);
   if (ui) ui->onlinePanel = panel;
@@ -198,6 +213,7 @@ void BuildServiceScreens(SceneContext& ctx) {
   if (remote) remote->onlineGame_Button = online;
 
   BuildOverlays(ctx);
+  BuildToast(ctx);
   if (ctx.managers && !ctx.managers->GetComponent<ReachabilityMonitor>())
     ctx.managers->AddComponent<ReachabilityMonitor>();
 }

@@ -2,6 +2,7 @@
 // names for pass-and-play. Both bodies ("BG") start at scale 0 and grow when a screen opens.
 #include "app/scene/SceneContext.h"
 #include "app/scene/ShellWidgets.h"
+#include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -10,6 +11,35 @@ using namespace shellui;
 using tav::Node;
 
 namespace {
+// Shows the row's "Limit_Hint" for a moment when its field refuses a character over the limit, so
+// that a letter typed too many is not lost unseen.
+class LimitHint : public tav::ComponentOf<LimitHint> {
+ public:
+  static constexpr double kShownSeconds = 2.5;
+  void OnCreated() override {
+    tav::Node* field = node->Find("InputField");
+    auto* input = field ? field->GetComponent<tav::TextInput>() : nullptr;
+    if (input) input->onOverLimit = [this] { Show(); };
+  }
+  void OnDisabled() override {
+    GetPlatform().loop.CancelAll(this);
+    if (tav::Node* hint = node->FindChild("Limit_Hint")) hint->SetActive(false);
+  }
+
+ private:
+  void Show() {
+    tav::Node* hint = node->FindChild("Limit_Hint");
+    if (!hint) return;
+    hint->SetActive(true);
+    ++GetScene().changeCounter;
+    GetPlatform().loop.CancelAll(this);
+    GetPlatform().loop.Delay(kShownSeconds, [this, hint] {
+      hint->SetActive(false);
+      ++GetScene().changeCounter;
+    }, this);
+  }
+};
+
 // A full-screen body over everything below it, closed (scale 0) until its screen opens.
 Node* ScreenBody(Node* screen, const char* title) {
   Node* bg = Picture(screen, "BG", "menu_background", {480, 854}, {}, true);
@@ -59,6 +89,11 @@ void BuildNameRow(Node* rows, const char* name, float y, int seat) {
   // The placeholder starts where typed text starts (the input keeps a 10 px margin).
   Label(field, "Placeholder", "Player " + std::to_string(seat + 1), 22, {260, 54}, {}, kHint, false, false,
         tav::TextAlign::Left);
+  // In the gap below the field, clear of the next row.
+  Label(row, "Limit_Hint", "A name has at most " + std::to_string(input->characterLimit) + " characters", 14,
+        {280, 20}, {30, -38}, kGold, true)
+      ->SetActive(false);
+  row->AddComponent<LimitHint>();
 }
 
 void BuildLocalScreen(SceneContext& ctx, LocalMode* l) {

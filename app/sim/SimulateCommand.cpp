@@ -1,7 +1,5 @@
 // tavolani simulate: reads the command's options and plays the matches (see Simulator.h).
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,79 +8,60 @@
 #include "app/Commands.h"
 #include "app/sim/Simulator.h"
 
-namespace {
-int Usage(const std::string& why) {
-  std::cerr << "tavolani simulate: " << why << "\n"
-            << "usage: tavolani simulate --matches N --sides 2|3|4 --mode cpu|local --seed S [--engine core|scene] [--jobs N] [--check] [--trace FILE]\n";
-  return 2;
-}
-
-// A whole decimal number within [lo, hi], nothing else.
-bool ParseNumber(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& out) {
-  if (text.empty() || text.size() > 20) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-}  // namespace
-
 int RunSimulate(const CommandLine& cl) {
   SimOptions options;
   options.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   if (cl.seed) options.seed = *cl.seed;
   std::string tracePath;
-  const std::vector<std::string>& a = cl.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& arg = a[i];
-    auto value = [&]() -> const std::string* { return i + 1 < a.size() ? &a[++i] : nullptr; };
-    unsigned long long v = 0;
-    if (arg == "--matches") {
-      const std::string* s = value();
-      if (!s || !ParseNumber(*s, 1, 100000000, v)) return Usage("--matches needs a whole number from 1");
-      options.matches = static_cast<int32_t>(v);
-    } else if (arg == "--sides") {
-      const std::string* s = value();
-      if (!s || !ParseNumber(*s, 2, 4, v)) return Usage("--sides is 2, 3 or 4");
-      options.sides = static_cast<int32_t>(v);
-    } else if (arg == "--mode") {
-      const std::string* s = value();
-      if (s && *s == "cpu")
-        options.mode = PlayerModeSelection::cpu;
-      else if (s && *s == "local")
-        options.mode = PlayerModeSelection::local;
-      else
-        return Usage("--mode is cpu or local");
-    } else if (arg == "--seed") {
-      const std::string* s = value();
-      if (!s || !ParseNumber(*s, 0, ~0ull, v)) return Usage("--seed needs a whole number");
-      options.seed = v;
-    } else if (arg == "--engine") {
-      const std::string* s = value();
-      if (s && *s == "core")
-        options.engine = SimEngine::core;
-      else if (s && *s == "scene")
-        options.engine = SimEngine::scene;
-      else
-        return Usage("--engine is core or scene");
-    } else if (arg == "--jobs") {
-      const std::string* s = value();
-      if (!s || !ParseNumber(*s, 1, 1024, v)) return Usage("--jobs needs a whole number from 1 to 1024");
-      options.jobs = static_cast<int32_t>(v);
-    } else if (arg == "--check") {
-      options.check = true;
-    } else if (arg == "--trace") {
-      const std::string* s = value();
-      if (!s || s->empty()) return Usage("--trace needs a file name");
-      tracePath = *s;
-    } else {
-      return Usage("unknown option '" + arg + "'");
-    }
-  }
+  uint64_t v = 0;
+  // One row for each option of the command.
+  const std::vector<Option> table = {
+      {"--matches", "N",
+       [&](const std::string& s) {
+         std::string p = ReadWholeNumber("--matches", s, 1, 100000000, v);
+         options.matches = static_cast<int32_t>(v);
+         return p;
+       }},
+      {"--sides", "2|3|4",
+       [&](const std::string& s) {
+         std::string p = ReadWholeNumber("--sides", s, 2, 4, v);
+         options.sides = static_cast<int32_t>(v);
+         return p;
+       }},
+      {"--mode", "cpu|local",
+       [&](const std::string& s) {
+         options.mode = s == "cpu" ? PlayerModeSelection::cpu : PlayerModeSelection::local;
+         return ReadChoice("--mode", s, {"cpu", "local"});
+       }},
+      {"--seed", "S",
+       [&](const std::string& s) {
+         std::string p = ReadWholeNumber("--seed", s, 0, ~0ull, v);
+         options.seed = v;
+         return p;
+       }},
+      {"--engine", "core|scene",
+       [&](const std::string& s) {
+         options.engine = s == "scene" ? SimEngine::scene : SimEngine::core;
+         return ReadChoice("--engine", s, {"core", "scene"});
+       }},
+      {"--jobs", "N",
+       [&](const std::string& s) {
+         std::string p = ReadWholeNumber("--jobs", s, 1, 1024, v);
+         options.jobs = static_cast<int32_t>(v);
+         return p;
+       }},
+      {"--check", "",
+       [&](const std::string&) {
+         options.check = true;
+         return std::string();
+       }},
+      {"--trace", "FILE",
+       [&](const std::string& s) {
+         tracePath = s;
+         return s.empty() ? std::string("--trace needs a file name") : std::string();
+       }},
+  };
+  if (std::string problem = ParseOptions(cl.args, table); !problem.empty()) return Reject("simulate", problem);
 
   std::ofstream trace;
   if (!tracePath.empty()) {

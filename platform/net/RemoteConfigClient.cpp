@@ -11,28 +11,42 @@ RemoteConfigClient::~RemoteConfigClient() { Stop(); }
 
 void RemoteConfigClient::Stop() {
   std::thread worker;
+  uint64_t transfer = 0;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     queue_.clear();
     worker.swap(worker_);
+    transfer = std::exchange(transfer_, 0);
+    *alive_ = false;
   }
   cancel_ = true;
   cv_.notify_all();
   if (worker.joinable()) worker.join();
+  if (transfer && options_.transport) options_.transport->Cancel(transfer);
 }
 
-void RemoteConfigClient::Enqueue(std::function<void()> task) {
+void RemoteConfigClient::Enqueue(Task task) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   queue_.push_back(std::move(task));
+  if (OnLoop()) {
+    if (!loopBusy_) {
+      loopBusy_ = true;
+      std::weak_ptr<bool> alive = alive_;
+      options_.loop->Post([this, alive] {
+        if (auto a = alive.lock(); a && *a) RunNextOnLoop();
+      });
+    }
+    return;
+  }
   if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
   cv_.notify_all();
 }
 
 void RemoteConfigClient::Run() {
   for (;;) {
-    std::function<void()> task;
+    Task task;
     {
       std::unique_lock lock(mutex_);
       cv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -40,22 +54,44 @@ void RemoteConfigClient::Run() {
       task = std::move(queue_.front());
       queue_.pop_front();
     }
-    task();
+    task([] {});
   }
 }
 
+// On the loop: one task at a time; the next is posted when the one under way has finished.
+void RemoteConfigClient::RunNextOnLoop() {
+  Task task;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || queue_.empty()) {
+      loopBusy_ = false;
+      return;
+    }
+    task = std::move(queue_.front());
+    queue_.pop_front();
+  }
+  std::weak_ptr<bool> alive = alive_;
+  task([this, alive] {
+    options_.loop->Post([this, alive] {
+      if (auto a = alive.lock(); a && *a) RunNextOnLoop();
+    });
+  });
+}
+
 void RemoteConfigClient::CheckDependencies(std::function<void(ServiceDependency)> done) {
-  Enqueue([this, done = std::move(done)] {
+  Enqueue([this, done = std::move(done)](const std::function<void()>& finished) {
     ServiceDependency d = ServiceDependency::Available;
     if (options_.endpoint.empty()) d = ServiceDependency::UnavailableMissing;
     else if (!IsFetchableAddress(options_.endpoint)) d = ServiceDependency::UnavailableInvalid;
     if (done) done(d);
+    finished();
   });
 }
 
 void RemoteConfigClient::FixDependencies(std::function<void()> done) {
-  Enqueue([done = std::move(done)] {
+  Enqueue([done = std::move(done)](const std::function<void()>& finished) {
     if (done) done();
+    finished();
   });
 }
 
@@ -65,14 +101,21 @@ void RemoteConfigClient::SetDefaults(const std::vector<std::pair<std::string, st
     std::lock_guard lock(mutex_);
     for (auto& [k, v] : defaults) defaults_[k] = v;
   }
-  if (done) Enqueue(std::move(done));
+  if (done)
+    Enqueue([done = std::move(done)](const std::function<void()>& finished) {
+      done();
+      finished();
+    });
 }
 
 void RemoteConfigClient::Fetch(double maxCacheAgeSeconds, std::function<void(TaskOutcome)> done) {
-  Enqueue([this, maxCacheAgeSeconds, done = std::move(done)] { DoFetch(maxCacheAgeSeconds, done); });
+  Enqueue([this, maxCacheAgeSeconds, done = std::move(done)](const std::function<void()>& finished) {
+    DoFetch(maxCacheAgeSeconds, done, finished);
+  });
 }
 
-void RemoteConfigClient::DoFetch(double maxCacheAgeSeconds, const std::function<void(TaskOutcome)>& done) {
+void RemoteConfigClient::DoFetch(double maxCacheAgeSeconds, const std::function<void(TaskOutcome)>& done,
+                                 const std::function<void()>& finished) {
   using namespace std::chrono;
   const auto now = steady_clock::now();
   std::optional<TaskOutcome> early;
@@ -99,10 +142,32 @@ void RemoteConfigClient::DoFetch(double maxCacheAgeSeconds, const std::function<
   }
   if (early) {
     if (done) done(*early);
+    finished();
     return;
   }
   ++networkFetches_;
-  HttpResult r = HttpGet(options_.endpoint, options_.limits, &cancel_);
+  if (OnLoop()) {
+    std::weak_ptr<bool> alive = alive_;
+    const uint64_t id = options_.transport->Get(
+        options_.endpoint, options_.limits, [this, alive, done, finished](HttpResult r) {
+          if (auto a = alive.lock(); !a || !*a) return;
+          {
+            std::lock_guard lock(mutex_);
+            transfer_ = 0;
+          }
+          FinishFetch(r, done);
+          finished();
+        });
+    std::lock_guard lock(mutex_);
+    transfer_ = id;
+    return;
+  }
+  FinishFetch(HttpGet(options_.endpoint, options_.limits, &cancel_), done);
+  finished();
+}
+
+void RemoteConfigClient::FinishFetch(const HttpResult& r, const std::function<void(TaskOutcome)>& done) {
+  using namespace std::chrono;
   if (r.error == HttpError::Cancelled) {
     if (done) done(TaskOutcome::Cancelled);
     return;

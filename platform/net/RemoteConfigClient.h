@@ -2,7 +2,9 @@
 // one endpoint, defaults for keys the server leaves out, fetched values that take effect only when
 // activated, and throttling of fetches that come too often. Its asynchronous operations run in
 // order on one worker thread of its own and call their completions there; Stop() (also run by the
-// destructor) aborts a transfer in flight and joins the worker.
+// destructor) aborts a transfer in flight and joins the worker. Where there are no threads (a
+// browser) the operations run in the same order as posted work of the main loop, and transfers go
+// through the platform's asynchronous transport.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/MainLoop.h"
 #include "platform/net/HttpGet.h"
 
 namespace tav::net {
@@ -47,6 +51,9 @@ struct RemoteConfigOptions {
   std::string endpoint;
   HttpLimits limits;
   double minimumFetchIntervalSeconds = 60.0;
+  // Both set: no worker thread; operations run on this loop and fetch through this transport.
+  MainLoop* loop = nullptr;
+  std::shared_ptr<HttpTransport> transport;
 };
 
 class RemoteConfigClient {
@@ -83,9 +90,15 @@ class RemoteConfigClient {
   static std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body);
 
  private:
-  void Enqueue(std::function<void()> task);
+  // A task calls finished once it is over; tasks on the worker finish before they return.
+  using Task = std::function<void(std::function<void()> finished)>;
+  void Enqueue(Task task);
   void Run();
-  void DoFetch(double maxCacheAgeSeconds, const std::function<void(TaskOutcome)>& done);
+  void RunNextOnLoop();
+  bool OnLoop() const { return options_.loop && options_.transport; }
+  void DoFetch(double maxCacheAgeSeconds, const std::function<void(TaskOutcome)>& done,
+               const std::function<void()>& finished);
+  void FinishFetch(const HttpResult& r, const std::function<void(TaskOutcome)>& done);
 
   const RemoteConfigOptions options_;
   std::atomic<bool> debugLogging_{false};
@@ -94,9 +107,12 @@ class RemoteConfigClient {
 
   mutable std::mutex mutex_;  // guards everything below
   std::condition_variable cv_;
-  std::deque<std::function<void()>> queue_;
+  std::deque<Task> queue_;
   bool stopping_ = false;
   std::thread worker_;
+  bool loopBusy_ = false;              // on the loop: a task is posted or under way
+  uint64_t transfer_ = 0;              // on the loop: the transfer in flight
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // read by posted work
   std::map<std::string, std::string> defaults_, fetched_, active_;
   bool haveFetched_ = false;
   FetchInfo info_;

@@ -2,7 +2,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
     error_ = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 240, 427);
+  SDL_SetWindowMinimumSize(window_, std::max(1, o.minWidth), std::max(1, o.minHeight));
   if (!o.software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
@@ -55,39 +55,46 @@ bool SdlFrontEnd::Open(const WindowOptions& o, RenderAssets assets) {
   return true;
 }
 
+Letterbox SdlFrontEnd::Box() const {
+  int w = 0, h = 0;
+  if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  return FitReference(w, h, scene_ ? scene_->shapes : ScreenShapes{});
+}
+
+ScreenFit SdlFrontEnd::Fit() const {
+  const Letterbox b = Box();
+  return {b.screen, b.scale, b.offsetX, b.offsetY};
+}
+
+void SdlFrontEnd::SyncScreen() {
+  if (scene_ && sdlRenderer_) scene_->SetScreenSize(Box().screen);
+}
+
 ScreenSize SdlFrontEnd::ReferenceAreaPixels() const {
   if (!renderer_) return {};
-  const Letterbox b = renderer_->ComputeLetterbox();
-  return {static_cast<int>(std::lround(Scene::kReferenceWidth * b.scale)),
-          static_cast<int>(std::lround(Scene::kReferenceHeight * b.scale))};
+  return tav::ReferenceAreaPixels(Box());
 }
 
 Vector2 SdlFrontEnd::WindowToReference(float wx, float wy) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox b = renderer_->ComputeLetterbox();
-  const float ox = wx * static_cast<float>(b.outW) / static_cast<float>(std::max(ww, 1));
-  const float oy = wy * static_cast<float>(b.outH) / static_cast<float>(std::max(wh, 1));
-  return {(ox - b.offsetX) / b.scale, (oy - b.offsetY) / b.scale};
+  return tav::WindowToReference(Box(), wx, wy, static_cast<float>(ww), static_cast<float>(wh));
 }
 
 Vector2 SdlFrontEnd::ReferenceToWindow(Vector2 ref) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox b = renderer_->ComputeLetterbox();
-  const float ox = b.offsetX + ref.x * b.scale, oy = b.offsetY + ref.y * b.scale;
-  return {ox * static_cast<float>(ww) / static_cast<float>(std::max(b.outW, 1)),
-          oy * static_cast<float>(wh) / static_cast<float>(std::max(b.outH, 1))};
+  return tav::ReferenceToWindow(Box(), ref, static_cast<float>(ww), static_cast<float>(wh));
 }
 
 bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   if (!scene_) return false;
   auto tap = [&](Vector2 ref) {
     // Outside the letterboxed screen (or a window with no area, while minimised): no tap.
-    if (!std::isfinite(ref.x) || !std::isfinite(ref.y)) return;
-    if (ref.x < 0 || ref.y < 0 || ref.x > Scene::kReferenceWidth || ref.y > Scene::kReferenceHeight) return;
-    scene_->TapAt(ref);
+    if (OnReferenceScreen(ref, scene_->ScreenSize())) scene_->TapAt(ref);
   };
+  // The scene is laid out for the window's present size before a tap is mapped onto it.
+  SyncScreen();
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -108,19 +115,14 @@ bool SdlFrontEnd::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-        input_->PressBack();
-      } else if (k == SDLK_BACKSPACE) {
-        if (scene_->FocusedInput())
-          scene_->Backspace();
-        else
-          input_->PressBack();
-      } else if (onPlayKey) {
-        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-        if (k == SDLK_SPACE && !scene_->FocusedInput()) onPlayKey(PlayKey::Space);
-        if (k == SDLK_TAB) onPlayKey(shift ? PlayKey::ShiftTab : PlayKey::Tab);
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) onPlayKey(PlayKey::Enter);
-      }
+      KeyName key = KeyName::Other;
+      if (k == SDLK_ESCAPE) key = KeyName::Escape;
+      if (k == SDLK_AC_BACK) key = KeyName::SystemBack;
+      if (k == SDLK_BACKSPACE) key = KeyName::Backspace;
+      if (k == SDLK_SPACE) key = KeyName::Space;
+      if (k == SDLK_TAB) key = KeyName::Tab;
+      if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = KeyName::Enter;
+      HandleKeyPress(key, (e.key.keysym.mod & KMOD_SHIFT) != 0, *scene_, *input_, onPlayKey);
       break;
     }
     default:
@@ -155,11 +157,15 @@ SdlRenderer::FrameInfo SdlFrontEnd::Info() const {
 }
 
 void SdlFrontEnd::DrawNow() {
-  if (scene_ && renderer_) wantFrame_ = renderer_->Draw(*scene_, Info());
+  if (!scene_ || !renderer_) return;
+  SyncScreen();
+  wantFrame_ = renderer_->Draw(*scene_, Info());
+  if (presented) presented(!wantFrame_);
 }
 
 bool SdlFrontEnd::RenderOnly() {
   if (!scene_ || !renderer_) return false;
+  SyncScreen();
   wantFrame_ = renderer_->Render(*scene_, Info());
   return true;
 }
@@ -207,8 +213,9 @@ void SdlFrontEnd::Run() {
       drawnCounter = scene_->changeCounter;
       DrawNow();
       dirty = false;
-      if (Animating() || wantFrame_) {
-        // Pace moving frames to the target rate.
+      if (Animating()) {
+        // Pace moving frames to the target rate (a frame that only shows a picture sharp comes at
+        // once).
         const int fps = std::clamp(frameRate ? frameRate() : 60, 10, 240);
         const double spent = RealSeconds() - now;
         const double budget = 1.0 / fps - spent;
@@ -230,20 +237,19 @@ std::vector<uint8_t> SdlFrontEnd::ReadPixels(int& w, int& h) {
 }
 
 bool SdlFrontEnd::SavePng(const std::string& path) {
-  if (!sdlRenderer_) return false;
+  // libpng's own writer (already loaded with the fonts): SDL_image would bring seven more shared
+  // libraries to every start for this one call.
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-  if (ok) {
-    // Opaque: the frame has no meaningful alpha.
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-  }
-  SDL_FreeSurface(s);
+  std::vector<uint8_t> px = ReadPixels(w, h);
+  if (px.empty()) return false;
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // opaque: the frame has no meaningful alpha
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, px.data(), w * 4, nullptr) != 0;
+  png_image_free(&image);
   return ok;
 }
 

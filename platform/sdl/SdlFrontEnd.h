@@ -1,6 +1,8 @@
-// The window and its loop: a portrait, resizable, high-DPI aware window (or an offscreen one), input
-// mapped onto the scene (clicks and touches as taps in reference pixels, typing into the focused
-// input, Escape / the Android back key / Backspace with no focused input as the platform back key),
+// The window and its loop: a resizable, high-DPI aware window (or an offscreen one) that shows the
+// scene's screen as the scene's shapes fit it (portrait letterboxed, or landscape), input mapped
+// onto the scene (clicks and touches as taps in reference pixels, typing into the focused
+// input, Escape / the Android back key / Backspace with no focused input as the platform back key,
+// while Escape with a focused input ends the typing),
 // and a real-time loop that draws only when something changed or moves and otherwise sleeps in the
 // event queue until the next due event.
 #pragma once
@@ -11,9 +13,11 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Keys.h"
 #include "platform/MainLoop.h"
 #include "platform/Services.h"
 #include "platform/Scene.h"
+#include "platform/ScreenFit.h"
 #include "platform/sdl/SdlRenderer.h"
 
 struct SDL_Window;
@@ -25,6 +29,8 @@ namespace tav::sdl {
 struct WindowOptions {
   std::string title = "Tavolani";
   int width = 480, height = 854;  // window size in screen coordinates
+  // Below this the window does not shrink: the smallest size at which every screen stays readable.
+  int minWidth = 360, minHeight = 640;
   bool offscreen = false;         // SDL's offscreen video driver (no display needed)
   bool software = false;          // the software renderer
   bool hidden = false;
@@ -33,7 +39,7 @@ struct WindowOptions {
 };
 
 // Keys for keyboard play, handled by the app before the default mapping. Return true when taken.
-enum class PlayKey { Space, Tab, ShiftTab, Enter };
+using PlayKey = tav::PlayKey;
 
 class SdlFrontEnd {
  public:
@@ -60,6 +66,8 @@ class SdlFrontEnd {
   std::function<const Node*()> keyFocus;     // item marked for keyboard play
   std::function<bool()> quitRequested;       // the app asked to quit
   std::function<int()> frameRate;
+  // After each frame is presented; false while it showed a stand-in picture (another follows).
+  std::function<void(bool sharp)> presented;
 
   // Handles every queued event; true when any arrived.
   bool PumpEvents();
@@ -77,11 +85,16 @@ class SdlFrontEnd {
 
   Vector2 WindowToReference(float wx, float wy) const;
   Vector2 ReferenceToWindow(Vector2 ref) const;
+  // Where the scene's screen lies in the output now; the scene learns the screen's size from it
+  // (SyncScreen) before each frame and each tap.
+  ScreenFit Fit() const;
+  void SyncScreen();
   bool Closed() const { return closed_; }
   uint64_t FramesDrawn() const { return renderer_ ? renderer_->FramesDrawn() : 0; }
   ScreenSize ReferenceAreaPixels() const;
 
  private:
+  Letterbox Box() const;
   SdlRenderer::FrameInfo Info() const;
   bool Animating() const;
 

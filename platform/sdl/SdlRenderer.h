@@ -1,8 +1,11 @@
 // Draws the scene's draw list with an SDL renderer: sprites (picture, colour, opacity, turn, scale),
-// text labels and inputs in DejaVu through SDL_ttf, particle effects, and a marker on the item that
-// has keyboard focus. The reference screen (480 x 854) is letterboxed into the output, keeping its
-// aspect; pictures and text are made at the pixel size they are shown at, so high-DPI output stays
-// sharp. The bottom board layers are drawn once into a texture and reused while they stay the same.
+// text labels and inputs in DejaVu through SDL_ttf (a line with characters DejaVu lacks takes them
+// from the first fallback font that has them, and right-to-left writing stands in its own order),
+// particle effects, and a marker on the item that has keyboard focus. The scene's screen is fitted
+// into the output as its shapes say (the portrait reference letterboxed, a landscape screen filling
+// the window); pictures and text are made at the pixel size they are shown at, so high-DPI output
+// stays sharp. The bottom board layers are drawn once into a texture and reused while they stay the
+// same.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -10,9 +13,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 
@@ -30,17 +35,33 @@ struct ParticleDot {
 // Where pictures and particles come from; the renderer knows no picture by itself.
 struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
+  // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
-  std::function<void(std::string_view kind, double t, double duration, bool loop, std::vector<ParticleDot>&)>
+  // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
+  // as they are drawn, take less memory); none: all at full size.
+  std::function<float(std::string_view name)> resolution;
+  // The dots of a particle effect at t seconds; aspect is the effect's height over its width.
+  std::function<void(std::string_view kind, double t, double duration, bool loop, float aspect, std::vector<ParticleDot>&)>
       particles;
+  // The text face, looked up through fontconfig; fontDir holds its files where fontconfig has none.
+  std::string fontFamily = "DejaVu Sans";
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
+  // Fonts for what DejaVu lacks, in order of preference (Debian's fonts-freefont-ttf for Indic and
+  // Thai writing, fonts-wqy-microhei for Chinese, Japanese and Korean); one that is missing is
+  // passed over. A face without a bold file is emboldened when bold is asked for.
+  struct FallbackFace {
+    std::string regular, bold;
+    int index = 0;  // face in a collection (.ttc)
+  };
+  std::vector<FallbackFace> fallbackFonts = {
+      {"/usr/share/fonts/truetype/freefont/FreeSans.ttf", "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf", 0},
+      {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", "/usr/share/fonts/truetype/freefont/FreeSerifBold.ttf", 0},
+      {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "", 0},
+  };
   Color backdrop{0.06f, 0.08f, 0.14f, 1};
 };
 
-struct Letterbox {
-  float scale = 1, offsetX = 0, offsetY = 0;  // output pixel = offset + scale * reference pixel
-  int outW = 480, outH = 854;
-};
+using Letterbox = tav::Letterbox;
 
 class SdlRenderer {
  public:
@@ -60,7 +81,19 @@ class SdlRenderer {
   // Draws without presenting (screenshots read the pixels back afterwards).
   bool Render(const Scene& scene, const FrameInfo& info);
 
-  Letterbox ComputeLetterbox() const;
+  // How a line of text is drawn: its pieces in screen order, each with the font that draws it.
+  struct TextPiece {
+    std::string text;
+    TTF_Font* font = nullptr;
+    bool rightToLeft = false;
+    const char* script = "Zyyy";
+  };
+  std::vector<TextPiece> LayOutLine(const std::string& text, int px, bool bold);
+  // Width in pixels of a line as drawn (0 when no font is at hand).
+  int LineWidth(const std::string& text, int px, bool bold);
+
+  // Where the scene's screen lies in the output, for the output's present size.
+  Letterbox ComputeLetterbox(const Scene& scene) const;
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_.load(); }
   bool FontsLoaded() const { return fontOk_; }
@@ -71,10 +104,21 @@ class SdlRenderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t used = 0;
+    bool soft = false;  // painted at half the size for the first frame; painted again at full size
   };
   SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
+  SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
+                          const std::vector<uint8_t>& rgba, bool soft = false);
+  bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
+  void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
+  float PaintedFraction(const std::string& name) const;
   TTF_Font* Font(int px, bool bold);
+  TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
+  bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
+  // The texture of a text in a box as DrawText shows it; null when there is nothing to show.
+  Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
+               int align, float padLeft);
   void DrawSprite(const DrawItem& it, bool& standIn);
   void DrawLabel(const DrawItem& it);
   void DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn);
@@ -89,11 +133,15 @@ class SdlRenderer {
   Letterbox box_;
   std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
+  bool firstFrame_ = true;
   std::unordered_map<std::string, Tex> pictures_;
   size_t pictureBytes_ = 0;
   std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
   std::unordered_map<const void*, std::pair<int, int>> lastSize_;
   std::map<int, TTF_Font*> fonts_;
+  std::string fontPath_[2];  // regular and bold, found on first use
+  std::map<std::tuple<size_t, int, bool>, TTF_Font*> fallbacks_;
+  std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   std::unordered_map<std::string, Tex> texts_;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;

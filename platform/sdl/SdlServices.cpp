@@ -99,8 +99,12 @@ std::string SdlApp::Locale() const {
   return "C";
 }
 
-SdlAudio::SdlAudio(ClipMaker maker) : maker_(std::move(maker)) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+SdlAudio::SdlAudio(ClipMaker maker) : maker_(std::move(maker)) {}
+
+bool SdlAudio::Open() {
+  if (tried_) return device_ != 0;
+  tried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -109,16 +113,25 @@ SdlAudio::SdlAudio(ClipMaker maker) : maker_(std::move(maker)) {
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) return;
+  if (device_ == 0) return false;
   rate_ = have.freq;
   SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 SdlAudio::~SdlAudio() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
+void SdlAudio::Release() {
+  if (!device_) return;
+  // Pausing takes the device's lock, so a mix under way has ended when this returns.
+  SDL_PauseAudioDevice(device_, 1);
+  device_ = 0;
+}
+
 void SdlAudio::PlayOneShot(const std::string& clip, float volume) {
+  Open();
   std::shared_ptr<const std::vector<int16_t>> pcm;
   {
     std::lock_guard lock(mutex_);

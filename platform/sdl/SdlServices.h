@@ -23,6 +23,7 @@ class SdlDevice : public DeviceServices {
   explicit SdlDevice(std::function<ScreenSize()> screenSize);
   ~SdlDevice() override;
   void Vibrate() override;
+  bool CanVibrate() const override { return rumble_; }
   void SetKeepAwake(bool on) override;
   ScreenSize GetScreenSize() const override;
   void SetTargetFrameRate(int fps) override { frameRate_ = fps > 0 ? fps : 60; }
@@ -72,8 +73,15 @@ class SdlAudio : public AudioDevice {
   void PlayOneShot(const std::string& clip, float volume) override;
   void SetVolume(float volume) override;
   void StopAll() override;
-  bool Open() const { return device_ != 0; }
+  // The device opens with the first clip played (opening it at start delayed the first frame);
+  // true when it is open.
+  bool Open();
   int Playing() const;
+  // For a program about to end: silences the device and lets it go without closing it. Closing
+  // waits for SDL's audio thread, which may sleep in the sound server until it wants samples again
+  // (half a second or more with PulseAudio); paused, that thread never calls into this object again,
+  // and the system reclaims the device with the process.
+  void Release();
 
  private:
   static void Callback(void* self, uint8_t* stream, int len);
@@ -84,6 +92,7 @@ class SdlAudio : public AudioDevice {
   };
   ClipMaker maker_;
   uint32_t device_ = 0;
+  bool tried_ = false;
   int rate_ = 48000;
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const std::vector<int16_t>>> clips_;

@@ -65,14 +65,23 @@ inline core::Match Make(const Position& p) {
 template <int N>
 std::string Text(const core::SmallList<N>& l) {
   std::string s = "[";
-  for (int i = 0; i < l.size(); ++i) s += (i ? "," : "") + std::to_string(l[i]);
+  // Appended piece by piece: `"," + std::to_string(...)` makes GCC 12 at -O3 report a false
+  // -Wrestrict inside std::string.
+  for (int i = 0; i < l.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(l[i]);
+  }
   return s + "]";
 }
 
 inline std::string Text(const core::MovableList& list) {
   std::string s;
-  for (int i = 0; i < list.n; ++i)
-    s += (i ? " " : "") + std::to_string(list[i].id) + ":" + Text(list[i].MovebleDiceList);
+  for (int i = 0; i < list.n; ++i) {
+    if (i) s += ' ';
+    s += std::to_string(list[i].id);
+    s += ':';
+    s += Text(list[i].MovebleDiceList);
+  }
   return s;
 }
 

@@ -137,7 +137,10 @@ TEST_P(ThirdDoubles, SendTheMostAdvancedUnfinishedTokenHomeAndPassTheTurn) {
   for (const std::string& e : Happened(ev)) happened += (happened.empty() ? "" : "; ") + e;
   EXPECT_EQ(happened, c.happened);
   std::string after;
-  for (int t = 0; t < 4; ++t) after += (t ? " " : "") + std::to_string(m.Tok(0, t).tokenLocalIndex);
+  for (int t = 0; t < 4; ++t) {
+    if (t) after += ' ';
+    after += std::to_string(m.Tok(0, t).tokenLocalIndex);
+  }
   EXPECT_EQ(after, c.after);
   EXPECT_EQ(coretest::Text(m.wallPositionList), c.walls);
   EXPECT_EQ(core::CheckMatch(m), "");

@@ -13,6 +13,7 @@
 
 #include "app/art/Painter.h"
 #include "app/desktop/DesktopApp.h"
+#include "board/GlobalPositions.h"
 #include "platform/Presentation.h"
 
 namespace {
@@ -88,7 +89,8 @@ TEST_P(ScreenShots, ScreenIsDrawnWithItsText) {
   EXPECT_GT(differing, full.px.size() / 4 / 200) << "no text to be seen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"));
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A match in colour c: the board is turned so that seat k's corner shows colour c + k, and each
 // side's first token is drawn on its nest spot in the side's colour.
@@ -116,7 +118,8 @@ TEST_P(MatchColours, CornersAndTokensShowTheSeatsColours) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Colour" + std::to_string(info.param); });
 
 // The winner board opens over the finished match: every side's name stays readable on its plate
 // beside the board's card.
@@ -153,6 +156,58 @@ TEST(WinnerScreen, EverySidesNameIsDrawnOnItsPlate) {
         glyphPixels += Distance(full.At(x + 0.5f, y + 0.5f), bare.At(x + 0.5f, y + 0.5f)) > 0.2f;
     EXPECT_GT(glyphPixels, 30) << "no name drawn on the plate of " << n->Parent()->Parent()->name;
   }
+}
+
+// At the end of a match played to its end, nothing of the match is drawn above the board's dimming
+// layer: every token left in view shows dimmed.
+TEST(WinnerScreen, TheMatchStaysUnderTheDimmingLayer) {
+  int checked = 0;
+  for (int sides : {2, 4}) {
+    SCOPED_TRACE(std::to_string(sides) + " sides");
+    DesktopApp app(OffscreenOptions());
+    ASSERT_TRUE(app.Ok()) << app.Error();
+    ASSERT_TRUE(OpenComputerMatch(app, sides, 0));
+    ASSERT_TRUE(PlayMatchToEnd(app));
+    app.Settle(1.0);
+    const tav::Scene& scene = app.Scene();
+    const tav::Node* shade = scene.Find("UI_Canvas/Winner_Panel/Shade");
+    const tav::Node* match = scene.Find("Game_Play");
+    ASSERT_TRUE(shade && shade->ActiveInHierarchy());
+    bool above = false;
+    for (const tav::DrawItem& it : scene.DrawList()) {
+      if (it.node == shade) above = true;
+      if (!above) continue;
+      for (const tav::Node* n = it.node; n; n = n->Parent())
+        EXPECT_NE(n, match) << it.node->name << " of the match is drawn above the dimming layer";
+    }
+    ASSERT_TRUE(above);
+
+    // The celebration aside, a token shows at most at half its colour's brightness. The last
+    // tokens stand near the goal behind the card; one is put back on its nest spot, in view.
+    scene.Find("UI_Canvas/Winner_Panel/Fire_Partical/Roket")->GetComponent<tav::ParticleEffect>()->Stop();
+    if (tav::Node* back = scene.Find("Game_Play/Board_Parent/Player_1_Tokens/Token_3")) {
+      const tav::Vector2 spot = GlobalPositions::playerNestPosition[0][3];
+      back->localPosition = {spot.x, spot.y, 0};
+    }
+    ++app.Scene().changeCounter;
+    const Frame f = Grab(app.Front());
+    const tav::Node* card = scene.Find("UI_Canvas/Winner_Panel/Frame");
+    const tav::Vector2 cardSize = card->GetComponent<tav::Sprite>()->size, cardAt = scene.ScreenCentre(card);
+    auto luma = [](tav::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    for (int seat = 0; seat < 4; ++seat) {
+      for (int t = 0; t < 4; ++t) {
+        const tav::Node* token = scene.Find("Game_Play/Board_Parent/Player_" + std::to_string(seat + 1) + "_Tokens/Token_" +
+                                            std::to_string(t));
+        if (!token || !token->ActiveInHierarchy()) continue;
+        const tav::Vector2 p = scene.ScreenCentre(token);
+        if (std::fabs(p.x - cardAt.x) < cardSize.x / 2 + 12 && std::fabs(p.y - cardAt.y) < cardSize.y / 2 + 12) continue;
+        ++checked;
+        EXPECT_LT(luma(f.At(p.x + 3, p.y + 3)), 0.5f * luma(art::SideColour(seat)) + 0.02f)
+            << "token " << t << " of seat " << seat;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0) << "no token outside the card to look at";
 }
 
 #endif  // TAV_HAVE_SDL

@@ -1,5 +1,6 @@
 // Desktop services and the window mapping: synthesized clips, the mixing source, the address opener's
-// refusals, the locale, and taps mapped through the letterbox of a resized window.
+// refusals and the rate button's toast with no opener, the locale, and taps mapped through the
+// letterbox of a resized window.
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 #include "app/art/Painter.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/sdl/SdlServices.h"
+#include "platform/Presentation.h"
+#include "services/ServiceNodes.h"
 #include "shell/SoundsManager.h"
+#include "shell/UiManager.h"
 
 TEST(Clips, EveryClipIsAudibleDistinctAndEndsQuietlyAnUnknownOneSilent) {
   std::vector<std::vector<int16_t>> clips;
@@ -62,6 +66,25 @@ TEST(AppServices, OnlyWebAndMailAddressesAreOpenedAndTheLocaleComesFromTheEnviro
   setenv("LANG", "pt_BR.UTF-8", 1);
   EXPECT_EQ(app.Locale(), "pt_BR.UTF-8");
   if (!saved.empty()) setenv("LC_ALL", saved.c_str(), 1);
+}
+
+TEST(AppServices, RateWithNoProgramToOpenAddressesSaysSoInAToast) {
+  DesktopOptions o;
+  o.window.offscreen = o.window.software = o.window.hidden = true;
+  o.audio = false;
+  o.terminalLog = false;
+  DesktopApp app(o);
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  // A machine with no xdg-open: nothing on the search path.
+  const char* path = std::getenv("PATH");
+  const std::string saved = path ? path : "";
+  setenv("PATH", "/nonexistent-tavolani-path", 1);
+  const bool tapped = app.TapButton(UiManager::instance->main_Menu, {"ratus"});
+  setenv("PATH", saved.c_str(), 1);
+  ASSERT_TRUE(tapped);
+  const tav::Node* toast = app.Scene().Find(kToastPath);
+  ASSERT_TRUE(toast->ActiveInHierarchy());
+  EXPECT_EQ(toast->FindChild("Text")->GetComponent<tav::TextLabel>()->text, UiManager::kRateNotOpened);
 }
 
 TEST(Window, TapsMapThroughTheLetterboxOfAWideWindow) {

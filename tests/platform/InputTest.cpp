@@ -1,7 +1,9 @@
 // Taps and typing: which item a tap reaches (topmost, blockers, disabled items, world plane under
-// screen canvases, anchored rectangles), button listeners, and the limits of a text input.
+// screen canvases, anchored rectangles, canvases on screens of other shapes and how a window fits
+// the screen), button listeners, and the limits of a text input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +155,75 @@ TEST_F(TapFixture, AnchoredRectanglesSitAtTheirAnchor) {
   EXPECT_EQ(scene.TapAt({380, 110}), nullptr);
   EXPECT_TRUE(scene.Tap(inner));
   EXPECT_EQ(taps.size(), 2u);
+}
+
+TEST_F(TapFixture, OnAnotherScreenACanvasFitsItsReferenceAndAnchorsFollowTheEdges) {
+  // A corner button, a centred one, and a listener that hears the screen change.
+  Node* corner = canvas->AddChild("Back");
+  corner->AddComponent<RectAnchor>()->anchor = {-0.5f, 0.5f};
+  corner->localPosition = {48, -39, 0};
+  corner->AddComponent<Button>()->size = {60, 60};
+  Button* centre = AddButton(canvas, "Centre", {0, 0, 0}, {100, 100});
+  int heard = 0;
+  scene.ListenToScreen(this, [&] { ++heard; });
+  scene.Start();
+  EXPECT_EQ(scene.ScreenCentre(corner), (Vector2{48, 39}));
+
+  // Wider than the reference and as tall: the canvas keeps its pixels; its rectangle grows.
+  scene.SetScreenSize({1500, 854});
+  EXPECT_EQ(heard, 1);
+  EXPECT_FLOAT_EQ(scene.CanvasScale(*canvas->GetComponent<Canvas>()), 1.f);
+  EXPECT_EQ(scene.ScreenCentre(corner), (Vector2{48, 39}));
+  EXPECT_EQ(scene.ScreenCentre(centre->node), (Vector2{750, 427}));
+  EXPECT_EQ(scene.TapAt({40, 30}), corner);
+  // Taller still: the reference box fits the width, so a canvas pixel is larger.
+  scene.SetScreenSize({1500, 1708});
+  EXPECT_FLOAT_EQ(scene.CanvasScale(*canvas->GetComponent<Canvas>()), 2.f);
+  EXPECT_EQ(scene.CanvasSize(*canvas->GetComponent<Canvas>()), (Vector2{750, 854}));
+  EXPECT_EQ(scene.ScreenCentre(corner), (Vector2{96, 78}));
+  EXPECT_EQ(scene.TapAt({750 + 95, 854 - 95}), centre->node) << "the button is twice as large";
+  EXPECT_EQ(scene.TapAt({750 + 105, 854 - 105}), nullptr);
+  scene.SetScreenSize({1500, 1708});
+  EXPECT_EQ(heard, 2) << "no change, nothing heard";
+  scene.StopListeningToScreen(this);
+  scene.SetScreenSize({480, 854});
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(scene.ScreenCentre(corner), (Vector2{48, 39}));
+}
+
+TEST(ScreenFit, PortraitIsLetterboxedAndAWideEnoughWindowShowsALandscapeScreen) {
+  ScreenShapes shapes;
+  shapes.landscape = {1340, 854};
+  struct Case {
+    int w, h;
+    Vector2 size;
+    float scale, offsetX, offsetY;
+  };
+  const Case cases[] = {
+      {480, 854, {480, 854}, 1, 0, 0},          // the reference itself
+      {960, 1708, {480, 854}, 2, 0, 0},         // twice as large
+      {960, 854, {480, 854}, 1, 240, 0},        // wider, not enough for landscape: bars beside
+      {360, 800, {480, 854}, 0.75f, 0, 79},     // narrower: bars above and below
+      {1708, 854, {1708, 854}, 1, 0, 0},        // landscape, as tall as the minimum
+      {3840, 2160, {1518.2222f, 854}, 2.529274f, 0, 0},
+      {1340, 1000, {1340, 1000}, 1, 0, 0},      // landscape, as wide as the minimum and taller
+      {1199, 1000, {480, 854}, 1000.f / 854, 318, 0},  // just short of landscape's shape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const ScreenFit f = shapes.Fit(c.w, c.h);
+    EXPECT_NEAR(f.size.x, c.size.x, 0.01f);
+    EXPECT_NEAR(f.size.y, c.size.y, 0.01f);
+    EXPECT_NEAR(f.scale, c.scale, 1e-4f);
+    EXPECT_FLOAT_EQ(f.offsetX, c.offsetX);
+    EXPECT_FLOAT_EQ(f.offsetY, c.offsetY);
+    // The screen, scaled, fits the window and fills it along one side at least.
+    EXPECT_LE(f.size.x * f.scale, c.w + 0.01f);
+    EXPECT_LE(f.size.y * f.scale, c.h + 0.01f);
+    EXPECT_TRUE(std::fabs(f.size.x * f.scale - c.w) < 0.5f || std::fabs(f.size.y * f.scale - c.h) < 0.5f);
+  }
+  EXPECT_EQ(ScreenShapes{}.Fit(1708, 854).size, (Vector2{480, 854})) << "no landscape screen: always portrait";
+  EXPECT_EQ(shapes.Fit(0, 0).scale, 0.f) << "a window with no area shows nothing";
 }
 
 TEST_F(TapFixture, AButtonThatClosesItsOwnPanelByDestroyingIt) {

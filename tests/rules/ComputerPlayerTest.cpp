@@ -1,6 +1,7 @@
 // The computer's choice: each priority test on boards laid out by hand (the running sum of rule K,
 // the squares it skips, partners of rule W, the danger test S, ties in A), then whole computer turns
 // rolled with forced dice, and whole matches in which only computer sides ever take the choice.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,24 @@ struct KillCase {
                                  // nullptr, must not) appear
 };
 
+// A case's description as a test name: "67 + 3 names square 70" reads 67Plus3NamesSquare70.
+std::string TestName(const char* what) {
+  std::string out;
+  bool upper = true;
+  for (const char* p = what; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (std::isalnum(c)) {
+      out.push_back(upper ? static_cast<char>(std::toupper(c)) : static_cast<char>(c));
+      upper = false;
+    } else {
+      if (c == '+') out += "Plus";
+      if (c == '=') out += "Is";
+      upper = c != '\'';
+    }
+  }
+  return out;
+}
+
 class RuleK : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(RuleK, SeesOnlyTheRunningSumAndSkipsSafeSquaresHighSumsAndWalls) {
@@ -78,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"67 + 3 names square 70 of the person's home lane", 33, {3}, {66, -1, -1, -1}, 0,
                  "movebleDice=> 3"},
         KillCase{"67 + 3 + 5 = 75 lies above 70", 33, {3, 5}, {71, -1, -1, -1}, -1, "movebleDice=> 5"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return TestName(info.param.what); });
 
 TEST(RuleW, ANewWallWithAnotherMovableTokenOnly) {
   Match m;

@@ -24,7 +24,8 @@
 
 class Match {
  public:
-  explicit Match(uint64_t seed = 1) : game(Options(seed)), person(seed) {
+  // screen: the device's pixels, which give the scene's screen its shape (portrait by default).
+  explicit Match(uint64_t seed = 1, tav::ScreenSize screen = {}) : game(Options(seed, screen)), person(seed) {
     gm = GamePlayManager::instance;
     setup = BoardSetUP::instance;
     rec.trace = &trace;
@@ -152,9 +153,10 @@ class Match {
   SimPerson person;      // the simulator's person, for choices made at random
 
  private:
-  static HeadlessOptions Options(uint64_t seed) {
+  static HeadlessOptions Options(uint64_t seed, tav::ScreenSize screen) {
     HeadlessOptions o;
     o.seed = seed;
+    o.screen = screen;
     return o;
   }
   tav::Node* inputs_ = nullptr;

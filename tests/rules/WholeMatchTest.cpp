@@ -92,4 +92,9 @@ TEST_P(WholeMatch, PlaysToItsEndWithConsistentIndices) {
 
 INSTANTIATE_TEST_SUITE_P(SidesAndModes, WholeMatch,
                          testing::Combine(testing::Values(2, 3, 4),
-                                          testing::Values(PlayerModeSelection::local, PlayerModeSelection::cpu)));
+                                          testing::Values(PlayerModeSelection::local, PlayerModeSelection::cpu)),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) + "Sides" +
+                                  (std::get<1>(info.param) == PlayerModeSelection::cpu ? "AgainstTheComputer"
+                                                                                       : "PassAndPlay");
+                         });

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "BuildSettings.h"
+#include "platform/Presentation.h"
 #include "services/AdManager.h"
 #include "services/ServiceNodes.h"
 #include "tests/services/ServiceFixture.h"
@@ -108,6 +109,30 @@ TEST_F(Ads, ConsentIsAskedOnceAndTheInterstitialCycles) {
     g->Advance(0.2);
     EXPECT_TRUE(g->log.Contains(kLoaded));
   }
+}
+
+TEST_F(Ads, TheConsentCardSaysWhenPromotionsReallyAppear) {
+  auto g = AdGame();
+  const std::string words = Consent()->Find("BG/Text")->GetComponent<tav::TextLabel>()->text;
+  EXPECT_NE(words.find("when a match starts"), std::string::npos) << words;
+  EXPECT_NE(words.find("when you leave"), std::string::npos) << words;
+  EXPECT_EQ(words.find("between matches"), std::string::npos) << words;
+  Agree(*g);
+  tav::Node* panel = g->Find(kInterstitialPanelPath);
+  // As a match starts: over the match screen, before the first roll.
+  StartMatch(*g);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_TRUE(UiManager::instance->gamePlay->ActiveInHierarchy());
+  for (const auto& played : g->Audio().played) EXPECT_NE(played.clip, "dice_throw") << "no side has rolled yet";
+  ASSERT_TRUE(g->Tap(panel->Find("BG/Close")));
+  g->Advance(0.2);
+  // And as the match is left.
+  UiManager::instance->BackToLobbyPanel();
+  g->Advance(0.5);
+  ASSERT_TRUE(g->Tap(UiManager::instance->askForConfirmation->Find("BG/Yes_Button")));
+  EXPECT_TRUE(UiManager::instance->main_Menu->ActiveInHierarchy());
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_EQ(g->log.Count("Showing interstitial ad."), 2);
 }
 
 TEST_F(Ads, TheBackKeyClosesTheAdBeforeAnythingElse) {

@@ -2,9 +2,14 @@
 // them on the main menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/Presentation.h"
+#include "services/OpenAddress.h"
+#include "services/ServiceNodes.h"
 #include "shell/StackManager.h"
 #include "tests/services/ServiceFixture.h"
 
@@ -85,6 +90,129 @@ TEST_F(Menu, ShareSendsTheInvitationHalfASecondLater) {
   EXPECT_EQ(g.AppServices().opened, std::vector<std::string>{UiManager::PLAYSTORE_URL});
 }
 
+TEST_F(Menu, RateWithNothingToOpenTheStorePageSaysSoInAToast) {
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "a browser" : "nothing to open addresses");
+    HeadlessGame g;
+    g.AppServices().opensAddresses = opens;
+    tav::Node* toast = g.Find(kToastPath);
+    ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/RatUs"));
+    EXPECT_EQ(Clicks(g), 1);
+    EXPECT_EQ(toast->ActiveInHierarchy(), !opens);
+    EXPECT_EQ(g.log.Contains(std::string("SHOW TOAST =>") + UiManager::kRateNotOpened), !opens);
+    if (!opens) {
+      EXPECT_EQ(Text(toast->FindChild("Text")), UiManager::kRateNotOpened);
+    }
+    EXPECT_EQ(g.AppServices().opened.size(), opens ? 1u : 0u);
+  }
+}
+
+namespace {
+struct Rect {
+  float x0, y0, x1, y1;
+  bool Meets(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Rect RectOf(const tav::Scene& scene, const tav::Node* n, tav::Vector2 size) {
+  const tav::Affine m = scene.ScreenTransform(n);
+  const tav::Vector2 c = m.Apply(0, 0);
+  const float hw = size.x * m.ScaleX() / 2, hh = size.y * m.ScaleY() / 2;
+  return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+bool Under(const tav::Node* n, const tav::Node* top) {
+  for (; n; n = n->Parent())
+    if (n == top) return true;
+  return false;
+}
+// Where the items of a subtree stand in drawing order: the first and the last.
+std::pair<int, int> DrawnAt(const tav::Scene& scene, const tav::Node* top) {
+  int first = -1, last = -1, i = 0;
+  for (const tav::DrawItem& it : scene.DrawList()) {
+    if (Under(it.node, top)) {
+      if (first < 0) first = i;
+      last = i;
+    }
+    ++i;
+  }
+  return {first, last};
+}
+}  // namespace
+
+TEST_F(Menu, ToastsSitAboveTheScreensUnderTheDialogsAndClearOfButtons) {
+  // In a portrait window, the smallest one, and landscape windows, where the screens stand in the middle.
+  using Size = tav::ScreenSize;
+  for (Size window : {Size{480, 854}, Size{360, 640}, Size{1280, 700}, Size{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    HeadlessOptions o;
+    o.screen = window;
+    HeadlessGame g(o);
+    tav::Scene& scene = g.Scene();
+    tav::Node* toast = g.Find(kToastPath);
+    ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Share"));
+    g.Advance(0.6);
+    ASSERT_TRUE(toast->ActiveInHierarchy());
+    const Rect card = RectOf(scene, toast, toast->GetComponent<tav::Sprite>()->size);
+
+    // On every screen a toast may come over: no button, nor the caption beside it, meets it.
+    auto clearOfButtons = [&](const char* screen) {
+      SCOPED_TRACE(screen);
+      PluginWrapper::instance->ShowToast("Hi", 1);
+      int buttons = 0;
+      for (const tav::DrawItem& it : scene.DrawList()) {
+        auto* b = dynamic_cast<tav::Button*>(it.component);
+        if (!b || !b->interactable || Under(it.node, toast)) continue;
+        ++buttons;
+        EXPECT_FALSE(RectOf(scene, it.node, b->size).Meets(card)) << it.node->name;
+        if (tav::Node* caption = it.node->FindChild("Caption")) {
+          EXPECT_FALSE(RectOf(scene, caption, caption->GetComponent<tav::TextLabel>()->size).Meets(card))
+              << it.node->name;
+        }
+      }
+      EXPECT_GT(buttons, 0);
+      // Above the screen.
+      EXPECT_GT(DrawnAt(scene, toast).first, DrawnAt(scene, g.Find("UI_Canvas/Main_Menu")).second);
+    };
+    clearOfButtons("main menu");
+
+    // Under each panel and dialog opened over the menu while it shows.
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+        {"settings panel", [&] { ASSERT_TRUE(g.Tap("UI_Canvas/Main_Menu/Setting")); }},
+        {"rules panel", [&] { ui().QustionPanelOpen(); }},
+        {"quit confirmation", [&] { ui().QuitPanel(); }},
+        {"online panel", [&] { ui().OnlinePanelOnOff(true); }},
+        {"house interstitial", [&] { g.Find(kInterstitialPanelPath)->SetActive(true); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+      SCOPED_TRACE(name);
+      PluginWrapper::instance->ShowToast("Hi", 1);
+      open();
+      g.Advance(0.5);
+      ASSERT_TRUE(toast->ActiveInHierarchy());
+      tav::Node* top = nullptr;
+      for (tav::Node* n : {ui().setting_panel, ui().Game_Rules_Panel, ui().QuitPanelObject, ui().onlinePanel,
+                           g.Find(kInterstitialPanelPath)})
+        if (n->ActiveInHierarchy()) top = n;
+      ASSERT_NE(top, nullptr);
+      EXPECT_LT(DrawnAt(scene, toast).second, DrawnAt(scene, top).first) << "the toast lies over the dialog";
+      top->SetActive(false);
+    }
+    g.Advance(0.5);
+
+    // The selection screens and the match screen.
+    ui().Computer();
+    g.Advance(0.5);
+    clearOfButtons("versus computer");
+    EXPECT_GT(DrawnAt(scene, toast).first, DrawnAt(scene, g.Find("UI_Canvas/Computer_Selection")).second);
+    ASSERT_TRUE(g.Tap("UI_Canvas/Computer_Selection/BG/Start_Button"));
+    g.Advance(0.5);
+    clearOfButtons("match");
+    g.Back();
+    g.Advance(0.5);
+    ASSERT_TRUE(ui().askForConfirmation->ActiveInHierarchy());
+    PluginWrapper::instance->ShowToast("Hi", 1);
+    EXPECT_LT(DrawnAt(scene, toast).second, DrawnAt(scene, ui().askForConfirmation).first);
+  }
+}
+
 TEST_F(Menu, ShareKitRoutes) {
   HeadlessGame g;
   ui().ShareTextUseOfShareKit("hello & bye", 0);
@@ -115,7 +243,8 @@ TEST_F(Menu, OnlinePanelWithACachedAddressIsPushedAndClosedByTheBackKey) {
 }
 
 TEST_F(Menu, OnlinePanelWithoutAnAddressStaysOnTheBackKeyAndItsCloseButtonPops) {
-  auto g = MakeGame(GameSetup("", false));
+  // A configuration address is set, so an online game may come once the network is back.
+  auto g = MakeGame(GameSetup("http://127.0.0.1:9/config", false));
   ASSERT_TRUE(g->Tap("UI_Canvas/Main_Menu/Rules_Button"));
   g->Advance(0.5);
   ASSERT_EQ(StackManager::instance->Peek(), ui().Game_Rules_Panel);
@@ -138,6 +267,67 @@ TEST_F(Menu, OnlinePanelWithoutAnAddressStaysOnTheBackKeyAndItsCloseButtonPops) 
   // Closing again with nothing on the stack only logs.
   ui().OnlinePanelOnOff(false);
   EXPECT_TRUE(g->log.Contains("Pool is empty!"));
+}
+
+TEST_F(Menu, OnlineButtonsShowOnlyForAnAddressThatWouldOpen) {
+  struct Case {
+    std::string cached;
+    bool shown;
+  } cases[] = {
+      {"", false},
+      {"https://play.example/game", true},
+      {"http://play.example/game?room=1", true},
+      {"HTTPS://PLAY.EXAMPLE/", true},
+      {"https://play.example/partie-\xC3\xA9t\xC3\xA9", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"--help", false},
+      {"mailto:games@example.org", false},  // the opener takes mail addresses; a game needs a web page
+      {"https://", false},
+      {std::string("https://play.example/\0evil", 26), false},
+      {"https://play.example/a b", false},
+      {"https://play.example/\x1B[2J", false},
+      {"https://play.example/\xC2\x9B" "2J", false},
+      {"https://play.example/\xFF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LogSafe(c.cached));
+    // No configuration address: only the cache can offer a game.
+    auto g = MakeGame(GameSetup("", true, c.cached));
+    tav::Node* play = At("Online_Game");
+    tav::Node* globe = At("Online_Panel_Button");
+    EXPECT_EQ(play->ActiveInHierarchy(), c.shown);
+    EXPECT_EQ(globe->ActiveInHierarchy(), c.shown);
+    if (c.shown) {
+      ASSERT_TRUE(g->Tap(play));
+      EXPECT_EQ(g->AppServices().opened, std::vector<std::string>{c.cached});
+      ASSERT_TRUE(g->Tap(globe));
+      EXPECT_TRUE(Panel("BG/Text_Download")->ActiveInHierarchy());
+    } else {
+      EXPECT_FALSE(g->Tap(play));
+      EXPECT_FALSE(g->Tap(globe));
+      // Were the button tapped all the same, nothing would open.
+      RemoteConfigManager::instance->OnlineGameButton(c.cached);
+      EXPECT_TRUE(g->AppServices().opened.empty());
+    }
+    PluginWrapper::ClearInternetStatusChanged();
+  }
+}
+
+TEST_F(Menu, TheGlobeWaitsForAConfiguredAddressOnlyUntilItsFetchHasEnded) {
+  // The configuration address answers nothing (connection refused): once that is known, no game
+  // can come in this run, and the globe goes rather than say "Connecting..." for ever.
+  auto g = MakeGame(GameSetup("http://127.0.0.1:9/config", true));
+  tav::Node* globe = At("Online_Panel_Button");
+  EXPECT_TRUE(globe->ActiveInHierarchy());
+  ASSERT_TRUE(WaitForLine(*g, "FetchComplete called"));
+  EXPECT_FALSE(globe->ActiveInHierarchy());
+  EXPECT_FALSE(At("Online_Game")->ActiveInHierarchy());
+
+  // An address that is not http or https configures nothing: no globe from the start.
+  PluginWrapper::ClearInternetStatusChanged();
+  auto h = MakeGame(GameSetup("ftp://127.0.0.1/config", false));
+  EXPECT_FALSE(At("Online_Panel_Button")->ActiveInHierarchy());
 }
 
 TEST_F(Menu, OnlinePanelWaitingForAnAddressSwitchesWhenItArrives) {

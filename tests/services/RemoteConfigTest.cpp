@@ -12,6 +12,7 @@
 
 #include "platform/Presentation.h"
 #include "services/Numbers.h"
+#include "services/OpenAddress.h"
 #include "tests/services/ServiceFixture.h"
 
 namespace {
@@ -134,6 +135,26 @@ TEST_F(RemoteConfig, AFetchLogsItsStepsInOrderWithTheValuesAsServed) {
   EXPECT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
 }
 
+TEST_F(RemoteConfig, ControlCharactersOfTheNoteReachNeitherTheTerminalNorTheScreen) {
+  // C0 and C1 controls (U+009B is the one-byte escape that starts a terminal command), a NUL in
+  // the middle, Windows line ends and a tab.
+  const std::string note = R"(Red\u001b[31m \u009b2J now\u0000 and later\r\nline\ttwo\u0085.)";
+  server.Serve(R"({"android_version":"2","android_app_force_update_status":"1","online_game_url":"",)"
+               R"("android_note":")" + note + R"("})");
+  auto g = MakeGame(GameSetup(server.Url(), true));
+  ASSERT_TRUE(WaitForLine(*g, "Fetch completed successfully!"));
+  EXPECT_TRUE(g->log.Contains(R"(UPDATE NOTE => Red\x1B[31m \u009B2J now\x00 and later\r\nline\ttwo\u0085.)"));
+  for (const auto& line : g->log.Texts())
+    for (size_t i = 0; i < line.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      EXPECT_FALSE(c < 0x20 || c == 0x7F) << line;
+      EXPECT_FALSE(c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) <= 0x9F) << line;
+    }
+  tav::Node* label = UiManager::instance->main_Menu->Find("UpDate_Panel/BG/Text");
+  ASSERT_TRUE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
+  EXPECT_EQ(label->GetComponent<tav::TextLabel>()->text, "Red[31m 2J now and later\nline two.");
+}
+
 TEST_F(RemoteConfig, AddressFromTheServerDrivesTheOnlineButton) {
   server.Serve(Config("1", "0", "https://play.example/game"));
   auto g = MakeGame(GameSetup(server.Url(), true));
@@ -182,20 +203,32 @@ TEST_F(RemoteConfig, OfflineStartUsesTheCacheAndFetchesOnceWhenTheNetworkReturns
 }
 
 TEST_F(RemoteConfig, ACheckThatEndedWithAnotherReasonIsNotRepeated) {
+  // No address is how the game ships: an information line, no error. An address that is not http
+  // or https is a mistake the person can mend: an error line.
   struct Case {
     std::string url;
     const char* status;
-  } cases[] = {{"", "UnavailableMissing"}, {"ftp://127.0.0.1/config", "UnavailableInvalid"}};
+    std::string line;
+    tav::LogLevel level;
+  } cases[] = {{"", "UnavailableMissing", "Remote config has no address configured: nothing to fetch",
+                tav::LogLevel::Info},
+               {"ftp://127.0.0.1/config", "UnavailableInvalid",
+                "Could not resolve all remote config dependencies: UnavailableInvalid", tav::LogLevel::Error}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     auto g = MakeGame(GameSetup(c.url, true));
-    const std::string error = std::string("Could not resolve all remote config dependencies: ") + c.status;
-    ASSERT_TRUE(WaitForLine(*g, error));
+    ASSERT_TRUE(WaitForLine(*g, c.line));
     PluginWrapper::instance->networkStatusCallback("true");
     g->Loop().WaitForPosted(0.2);
     EXPECT_TRUE(g->log.Contains(std::string("CheckRemoteConfigDependency dependencyStatus => ") + c.status));
-    EXPECT_EQ(g->log.Count(error), 1);
+    EXPECT_EQ(g->log.Count(c.line), 1);
     EXPECT_FALSE(g->log.Contains("Fetching data..."));
+    int errors = 0;
+    for (const auto& l : g->log.Lines()) errors += l.level == tav::LogLevel::Error;
+    EXPECT_EQ(errors, c.level == tav::LogLevel::Error ? 1 : 0);
+    if (c.level == tav::LogLevel::Info) {
+      EXPECT_FALSE(g->log.AnyStartsWith("Could not resolve all remote config dependencies"));
+    }
     PluginWrapper::ClearInternetStatusChanged();
   }
   EXPECT_EQ(server.Requests(), 0);
@@ -209,14 +242,21 @@ TEST_F(RemoteConfig, BadAnswersKeepTheCachedAddress) {
     int status;
     bool hold;
     bool reachesDisplay;
+    const char* why;  // the line that says what went wrong
   } cases[] = {
-      {"malformed JSON", "{\"android_version\": ", 200, false, false},
-      {"not an object", "[1, 2, 3]", 200, false, false},
-      {"value of a wrong type", R"({"android_version":"2","online_game_url":{"a":1}})", 200, false, false},
-      {"body over the bound", big, 200, false, false},
-      {"error status", Config("2", "1", ""), 500, false, false},
-      {"no answer in time", Config("2", "1", ""), 200, true, false},
-      {"no version number", R"({"online_game_url":""})", 200, false, true},
+      {"malformed JSON", "{\"android_version\": ", 200, false, false,
+       "Fetch encountered an error: answer is not a JSON object of texts and numbers"},
+      {"not an object", "[1, 2, 3]", 200, false, false,
+       "Fetch encountered an error: answer is not a JSON object of texts and numbers"},
+      {"value of a wrong type", R"({"android_version":"2","online_game_url":{"a":1}})", 200, false, false,
+       "Fetch encountered an error: answer is not a JSON object of texts and numbers"},
+      {"body over the bound", big, 200, false, false, "Fetch failed: answer larger than 65536 bytes"},
+      {"error status", Config("2", "1", ""), 500, false, false, "Fetch failed: HTTP status 500"},
+      {"no answer in time", Config("2", "1", ""), 200, true, false, "Fetch failed: no answer in time"},
+      {"no version number", R"({"online_game_url":""})", 200, false, true,
+       "Remote version android_version is missing: nothing of this configuration is applied"},
+      {"a version that is not a number", R"({"android_version":"soon\u009b","online_game_url":""})", 200, false, true,
+       "Remote version android_version => soon\\u009B is not a number: nothing of this configuration is applied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +265,8 @@ TEST_F(RemoteConfig, BadAnswersKeepTheCachedAddress) {
     ASSERT_TRUE(WaitForLine(*g, "FetchComplete called"));
     EXPECT_EQ(g->log.Contains("DisplayData"), c.reachesDisplay);
     EXPECT_EQ(g->log.AnyStartsWith("Fetch encountered an error: "), !c.reachesDisplay);
+    EXPECT_TRUE(g->log.Contains(c.why)) << c.why;
+    EXPECT_FALSE(g->log.Contains("Fetch failed for unknown reason"));
     EXPECT_EQ(g->platform->Settings().GetString(RemoteConfigManager::PREF_ONLINE_GAME_URL), "https://cached.example/game");
     EXPECT_TRUE(OnlineButton()->ActiveInHierarchy());
     EXPECT_FALSE(ActiveAt(UiManager::instance->main_Menu, "UpDate_Panel"));
@@ -271,6 +313,31 @@ TEST_F(RemoteConfig, PushTokenIsKeptAndNeverLogged) {
   for (const auto& line : g->log.Texts()) EXPECT_EQ(line.find(token), std::string::npos) << line;
   // Another app on the same settings keeps the token.
   EXPECT_EQ(RemoteConfigManager::instance->Push()->Token(), token);
+}
+
+TEST(OutsideTexts, LogAndScreenFilters) {
+  struct Case {
+    std::string in, log, screen;
+  } cases[] = {
+      {"plain text, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "plain text, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+       "plain text, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
+      {std::string("a\0b", 3), "a\\x00b", "ab"},
+      {"\x1B]0;title\x07", "\\x1B]0;title\\x07", "]0;title"},
+      {"\xC2\x9B" "6n\xC2\x80\xC2\x9F\xC2\xA0", "\\u009B6n\\u0080\\u009F\xC2\xA0", "6n\xC2\xA0"},
+      // Bytes that are not UTF-8: a lone C1 byte (the same escape to an 8-bit terminal), a cut
+      // sequence, an overlong slash.
+      {"x\x9By\xE2\x82", "x\\x9By\\xE2\\x82", "xy"},
+      {"\xC0\xAF", "\\xC0\\xAF", ""},
+      {"one\r\ntwo\rthree\tfour\x7F", "one\\r\\ntwo\\rthree\\tfour\\x7F", "one\ntwo\nthree four"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LogSafe(c.in), c.log);
+    EXPECT_EQ(ScreenSafe(c.in), c.screen);
+  }
+  // A long text is cut between characters, not inside one.
+  std::string euros;
+  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+  EXPECT_EQ(LogSafe(euros, 10), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC...");
 }
 
 TEST(VersionNumbers, InstalledWithTheLocaleRemoteCultureIndependent) {

@@ -142,3 +142,35 @@ TEST(Selection, BackButtonsLeaveForTheMenuAndResetTheScreen) {
   g.Back();
   EXPECT_TRUE(g.UiShown("Quit_Panel"));
 }
+
+// A name field takes twelve characters; one more typed is refused, and a hint under the field says
+// why for a moment (in any script: the limit counts characters, not bytes).
+TEST(Selection, ALetterOverTheLimitIsRefusedWithAHint) {
+  ShellGame g;
+  g.TapUi("Main_Menu/Local_Button");
+  tav::Node* hint = g.Ui("Local_Selection/BG/InPutFild/ONE/Limit_Hint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(g.Shown(hint));
+  for (const std::string twelve : {"Maximilianus", "さくらさくらさくらさくら"}) {
+    SCOPED_TRACE(twelve);
+    Input(g, "ONE")->SetText("");
+    g.Type("ONE", twelve);
+    EXPECT_EQ(Input(g, "ONE")->text, twelve);
+    EXPECT_FALSE(g.Shown(hint)) << "twelve characters fit";
+    EXPECT_FALSE(g.Scene().TypeText("x"));
+    EXPECT_EQ(Input(g, "ONE")->text, twelve) << "the 13th is refused";
+    EXPECT_TRUE(g.Shown(hint));
+    EXPECT_NE(hint->GetComponent<tav::TextLabel>()->text.find("12"), std::string::npos);
+    g.Advance(2.0);
+    EXPECT_TRUE(g.Shown(hint)) << "long enough to be read";
+    g.Advance(1.0);
+    EXPECT_FALSE(g.Shown(hint));
+  }
+  // Only the field that refused shows it; leaving the screen hides it at once.
+  g.Type("THREE", "ThirteenChars");
+  EXPECT_TRUE(g.UiShown("Local_Selection/BG/InPutFild/THREE/Limit_Hint"));
+  EXPECT_FALSE(g.Shown(hint));
+  g.Back();
+  g.TapUi("Main_Menu/Local_Button");
+  EXPECT_FALSE(g.UiShown("Local_Selection/BG/InPutFild/THREE/Limit_Hint"));
+}

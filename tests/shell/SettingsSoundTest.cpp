@@ -135,6 +135,36 @@ TEST(Settings, VibrationToggleDecidesFromThePanelAndKeepsBothSetsEqual) {
   EXPECT_TRUE(Image(g, g.Manager().setting_panel, "Vibration/Button/Off"));
 }
 
+TEST(Settings, TheVibrationSwitchShowsOnlyWhereTheDeviceCanVibrate) {
+  for (const bool canVibrate : {true, false}) {
+    SCOPED_TRACE(canVibrate ? "a device that vibrates" : "a device that cannot vibrate");
+    ShellGame g;
+    g.Device().canVibrate = canVibrate;
+    EXPECT_EQ(g.platform->Settings().GetInt("Vibrate", -1), 0) << "the first-start default stays";
+
+    g.TapUi("Main_Menu/Setting");
+    tav::Node* panel = g.Manager().setting_panel;
+    EXPECT_EQ(g.Shown(panel->FindChild("Vibration")), canVibrate);
+    EXPECT_FLOAT_EQ(panel->FindChild("Music")->localPosition.x, canVibrate ? 120.f : 0.f)
+        << "the sound switch alone stands centred";
+    // Where the vibration switch would stand, a tap changes nothing.
+    const tav::Vector2 c = g.Scene().ScreenCentre(panel);
+    g.Scene().TapAt({c.x - 120, c.y + 10});
+    EXPECT_EQ(g.platform->Settings().GetInt("Vibrate", -1), canVibrate ? 1 : 0);
+    g.Back();
+    g.Advance(0.5);
+
+    g.StartComputerMatch();
+    g.TapMatch("Game_Play_Canvas/SettingButton");
+    tav::Node* strip = g.Manager().setting_game_play;
+    EXPECT_EQ(g.Shown(strip->FindChild("Vibration")), canVibrate);
+    EXPECT_FLOAT_EQ(strip->FindChild("Music")->localPosition.x, canVibrate ? -145.f : -90.f);
+    // The sound switch still works from where it stands.
+    ASSERT_TRUE(g.Tap(strip->FindChild("Music")));
+    EXPECT_EQ(g.platform->Settings().GetInt("Music", 1), 0);
+  }
+}
+
 TEST(SoundManager, StartUpGuardMakesOneLiveSoundManagerAndBackStackWhenTheSceneHasNone) {
   HeadlessOptions o;
   o.start = false;

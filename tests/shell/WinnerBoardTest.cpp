@@ -1,6 +1,7 @@
 // The winner board: rows for the finishing orders, no stale rows after a bigger board, the
 // celebration, and filling rows by colour.
 #include "ShellFixture.h"
+#include "app/art/Painter.h"
 #include "rules/GamePlayManager.h"
 #include "shell/WinnerListSet.h"
 
@@ -25,6 +26,22 @@ std::vector<std::string> ShownRows(ShellGame& g) {
     if (row->ActiveSelf()) out.push_back(row->Find("Eclips/Text")->GetComponent<tav::TextLabel>()->text);
   }
   return out;
+}
+
+// A rectangle in reference pixels (y down), from a node's sprite or button.
+struct Rect {
+  float left, top, right, bottom;
+  bool Holds(const Rect& o) const { return o.left >= left && o.right <= right && o.top >= top && o.bottom <= bottom; }
+  bool Holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+Rect RectOf(ShellGame& g, const tav::Node* n, tav::Vector2 size) {
+  const tav::Affine t = g.Scene().ScreenTransform(n);
+  const tav::Vector2 a = t.Apply(-size.x / 2, -size.y / 2), b = t.Apply(size.x / 2, size.y / 2);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+Rect SpriteRect(ShellGame& g, const std::string& path) {
+  const tav::Node* n = g.Ui(path);
+  return RectOf(g, n, n->GetComponent<tav::Sprite>()->size);
 }
 }  // namespace
 
@@ -103,4 +120,66 @@ TEST(WinnerBoard, FindPanelFillsEveryUnsetRowOfTheColourAtThePlacesHeight) {
   // Filled rows are not filled again.
   ui.FindPanel(1, 0, "Ann");
   EXPECT_EQ(ui.winIndex, 2);
+}
+
+// The card holds the title, the rows of the sides in play and the button, with no room left for a
+// row that is not there.
+TEST(WinnerBoard, TheCardFitsTheRowsOfTheSidesInPlay) {
+  for (int sides : {2, 3, 4}) {
+    SCOPED_TRACE(std::to_string(sides) + " sides");
+    ShellGame g;
+    StartNamedMatch(g, sides);
+    std::vector<int32_t> order;
+    for (int k = 0; k + 1 < sides; ++k) order.push_back(k);
+    g.Manager().SetWinnerPlayer(order);
+    ASSERT_EQ(ShownRows(g).size(), static_cast<size_t>(sides));
+    const Rect card = SpriteRect(g, "Winner_Panel/Frame");
+    const Rect title = RectOf(g, g.Ui("Winner_Panel/Title"), g.Ui("Winner_Panel/Title")->GetComponent<tav::TextLabel>()->size);
+    const Rect button = SpriteRect(g, "Winner_Panel/Home_Button");
+    EXPECT_TRUE(card.Holds(title));
+    EXPECT_TRUE(card.Holds(button));
+    float lastRowBottom = 0;
+    for (int r = 0; r < sides; ++r) {
+      const Rect plate = SpriteRect(g, "Winner_Panel/" + std::to_string(r) + "/Eclips");
+      EXPECT_TRUE(card.Holds(plate)) << "row " << r;
+      lastRowBottom = std::max(lastRowBottom, plate.bottom);
+    }
+    EXPECT_LT(button.top - lastRowBottom, 40.f) << "room for a missing row above the button";
+    EXPECT_LT(card.bottom - button.bottom, 40.f) << "room for a missing row below the button";
+  }
+}
+
+// The rockets burst where the card does not cover them, in sparks large enough to be seen, spread
+// over the width of the screen.
+TEST(WinnerBoard, TheCelebrationBurstsInViewBesideTheCard) {
+  ShellGame g;
+  StartNamedMatch(g, 4);
+  g.Manager().SetWinnerPlayer({0, 1, 2});
+  const Rect card = SpriteRect(g, "Winner_Panel/Frame");
+  const tav::Node* roket = g.Ui("Winner_Panel/Fire_Partical/Roket");
+  const auto* fx = roket->GetComponent<tav::ParticleEffect>();
+  const tav::Affine t = g.Scene().ScreenTransform(roket);
+  const float aspect = fx->size.y / fx->size.x;
+  std::vector<art::Particle> ps;
+  size_t seen = 0, all = 0;
+  std::vector<float> radii;
+  float left = 1e9f, right = -1e9f;
+  for (double at = 0; at < fx->duration * 2; at += 0.05) {
+    ps.clear();
+    art::ParticlesAt(fx->kind, at, fx->duration, fx->loop, ps, aspect);
+    for (const art::Particle& p : ps) {
+      const tav::Vector2 s = t.Apply(p.x * fx->size.x, p.y * fx->size.y);
+      ++all;
+      if (card.Holds(s.x, s.y) || s.y < 0 || s.y > tav::Scene::kReferenceHeight) continue;
+      ++seen;
+      radii.push_back(p.radius * std::min(fx->size.x, fx->size.y));
+      left = std::min(left, s.x);
+      right = std::max(right, s.x);
+    }
+  }
+  ASSERT_GT(all, 0u);
+  EXPECT_GT(static_cast<double>(seen) / all, 0.6) << "most of the celebration is hidden by the card";
+  std::nth_element(radii.begin(), radii.begin() + static_cast<long>(radii.size() / 2), radii.end());
+  EXPECT_GT(radii[radii.size() / 2], 6.f) << "sparks too small to see";
+  EXPECT_GT(right - left, 0.5f * tav::Scene::kReferenceWidth) << "bursts crowd one spot";
 }

@@ -1,6 +1,7 @@
 // Hit testing walks the scene on its own, without sorting a whole draw list; it must answer as the
 // topmost tap-taking item of the draw list does, at every point of the screen, in the app's real
-// scenes: the main menu, a match waiting for a roll, tokens offered, the die-choice panel open.
+// scenes: the main menu, a match waiting for a roll, tokens offered, the die-choice panel open, on
+// portrait and landscape screens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,11 +40,12 @@ tav::Node* FromDrawList(const tav::Scene& scene, tav::Vector2 point) {
   return nullptr;
 }
 
-// Every 6 pixels over the screen; returns how many points something took.
-int CompareEverywhere(const tav::Scene& scene, const char* what) {
+// Every few pixels over the screen; returns how many points something took.
+int CompareEverywhere(const tav::Scene& scene, const char* what, float step = 6) {
   int hits = 0;
-  for (float y = 0; y <= tav::Scene::kReferenceHeight; y += 6)
-    for (float x = 0; x <= tav::Scene::kReferenceWidth; x += 6) {
+  const tav::Vector2 screen = scene.ScreenSize();
+  for (float y = 0; y <= screen.y; y += step)
+    for (float x = 0; x <= screen.x; x += step) {
       tav::Node* want = FromDrawList(scene, {x, y});
       tav::Node* got = scene.HitTest({x, y});
       EXPECT_EQ(got, want) << what << " at " << x << "," << y << ": " << (got ? got->Path() : "nothing") << " vs "
@@ -77,6 +79,20 @@ TEST(HitTest, AnswersAsTheDrawListDoesEverywhere) {
   gm->PerformMyTurn(0, 0, {3, 4});
   ASSERT_TRUE(gm->choiceDiceInMove->ActiveInHierarchy());
   EXPECT_GT(CompareEverywhere(g.Scene(), "die-choice panel"), 10);
+
+  // On landscape screens: as tall as the reference (canvas pixels are reference pixels), and
+  // taller (every canvas pixel larger).
+  for (tav::Vector2 screen : {tav::Vector2{1518, 854}, tav::Vector2{1340, 1005}}) {
+    g.Scene().SetScreenSize(screen);
+    EXPECT_GT(CompareEverywhere(g.Scene(), "landscape die-choice panel", 9), 10);
+    gm->DisableChoice();
+    EXPECT_GT(CompareEverywhere(g.Scene(), "landscape tokens offered", 9), 10);
+    gm->PerformMyTurn(0, 0, {3, 4});
+  }
+  HeadlessOptions wide;
+  wide.screen = {1024, 768};
+  HeadlessGame wideMenu(wide);
+  EXPECT_GT(CompareEverywhere(wideMenu.Scene(), "landscape main menu", 9), 100);
 }
 
 }  // namespace

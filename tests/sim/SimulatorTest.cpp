@@ -126,12 +126,29 @@ TEST(Simulate, AnyNumberOfJobsGivesTheOutputOfOne) {
   EXPECT_EQ(scene.out.substr(0, scene.out.find("summary")), one.out.substr(0, one.out.find("match 21")));
 }
 
+// Matches of each configuration in the engines' equality test. Under the sanitizers a scene match
+// costs some fifty times as much (and checks the whole match after every step), and 200 of each made
+// this one test most of CI's sanitizer pass: there it plays fewer, the normal builds all of them.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef TAV_TEST_SANITIZED
+constexpr int kEqualityMatches = 40;
+#else
+constexpr int kEqualityMatches = 200;
+#endif
+
 // The core engine plays the scene's matches: the same output and the same trace, byte for byte.
 TEST(Engines, TheCoreAndTheSceneTellTheSameStoryOfEveryMatch) {
   for (int sides : {2, 3, 4})
     for (PlayerModeSelection mode : {PlayerModeSelection::cpu, PlayerModeSelection::local}) {
-      const SimRun core = Simulate(200, sides, mode, 31 + static_cast<uint64_t>(sides), false);
-      const SimRun scene = Simulate(200, sides, mode, 31 + static_cast<uint64_t>(sides), false, SimEngine::scene);
+      const uint64_t seed = 31 + static_cast<uint64_t>(sides);
+      const SimRun core = Simulate(kEqualityMatches, sides, mode, seed, false);
+      const SimRun scene = Simulate(kEqualityMatches, sides, mode, seed, false, SimEngine::scene);
       ASSERT_EQ(core.status, 0) << core.err;
       ASSERT_EQ(scene.status, 0) << scene.err;
       EXPECT_EQ(core.out, scene.out) << sides << " sides, " << ModeName(mode);
