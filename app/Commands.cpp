@@ -109,7 +109,8 @@ int Reject(const std::string& command, const std::string& problem) {
 
 const std::vector<std::string>& ScreenshotScreens() {
   static const std::vector<std::string> screens = {"menu",  "computer", "local", "turn",   "match",  "winner",
-                                                   "settings", "rules", "leave", "strip", "choice", "pictures"};
+                                                   "settings", "rules", "leave", "strip", "choice", "hint",
+                                                   "pictures", "stats", "stats-reset"};
   return screens;
 }
 
@@ -129,6 +130,25 @@ std::vector<Option> DesktopCommandOptions(const std::string& command, CommandLin
   // Play's --out names the picture of the match played when there is no display.
   if (command.empty() || command == "dev-grid") return {out};
   if (command == "screenshot") return {out, screen, size};
+  if (command == "monkey") {
+    const Option events{"--events", "N", [&cl](const std::string& v) {
+                          uint64_t n = 0;
+                          std::string p = ReadWholeNumber("--events", v, 1, 1000000000000ull, n);
+                          cl.events = static_cast<int64_t>(n);
+                          return p;
+                        }};
+    const Option tail{"--tail", "N", [&cl](const std::string& v) {
+                        uint64_t n = 0;
+                        std::string p = ReadWholeNumber("--tail", v, 1, 100000, n);
+                        cl.tail = static_cast<int>(n);
+                        return p;
+                      }};
+    const Option everyEvent{"--every-event", "", [&cl](const std::string&) {
+                              cl.everyEvent = true;
+                              return std::string();
+                            }};
+    return {events, tail, everyEvent};
+  }
   return {};
 }
 

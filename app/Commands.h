@@ -14,10 +14,13 @@ struct CommandLine {
   std::string remoteConfigUrl;    // --remote-config-url
   std::optional<uint64_t> seed;   // --seed
   bool verbose = false;           // --verbose
-  // Read by ParseDesktopOptions for play, screenshot and dev-grid.
+  // Read by ParseDesktopOptions for play, screenshot, dev-grid and monkey.
   std::string out;     // --out
   std::string screen;  // --screen
   int width = 0, height = 0;  // screenshot's --size WxH; 0: the default window
+  int64_t events = 0;         // monkey's --events; 0: its default
+  int tail = 0;               // monkey's --tail; 0: its default
+  bool everyEvent = false;    // monkey's --every-event
 };
 
 // The smallest window every screen is laid out for: a window does not shrink below it, so a
@@ -51,7 +54,7 @@ std::string CheckOutputFile(const std::string& option, const std::string& path);
 // Prints "tavolani COMMAND: PROBLEM (see tavolani --help)" on the error stream; returns 2.
 int Reject(const std::string& command, const std::string& problem);
 
-// The options of the desktop commands ("" for play, "screenshot", "dev-grid"), which read into cl;
+// The options of the desktop commands ("" for play, "screenshot", "dev-grid", "monkey"), which read into cl;
 // empty for another command. Known in every build, so that a build without the front end still
 // refuses bad options.
 std::vector<Option> DesktopCommandOptions(const std::string& command, CommandLine& cl);
@@ -65,3 +68,4 @@ int RunSimulate(const CommandLine& cl);    // tavolani simulate ...
 int RunPlay(const CommandLine& cl);        // tavolani (no command)
 int RunScreenshot(const CommandLine& cl);  // tavolani screenshot ...
 int RunDevGrid(const CommandLine& cl);     // tavolani dev-grid
+int RunMonkey(const CommandLine& cl);      // tavolani monkey ...

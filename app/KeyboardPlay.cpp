@@ -12,6 +12,7 @@
 #include "platform/Presentation.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -95,6 +96,8 @@ Node* FirstOver(const tav::Scene& scene, const std::vector<Node*>& focusables, c
 
 bool IsTokenTap(const Node* n) { return n->GetComponent<TokenController>() != nullptr; }
 
+bool IsHintButton(const Node* n) { return MoveHint::instance && n == MoveHint::instance->button; }
+
 bool IsDieButton(const Node* n) {
   const GamePlayManager* g = GamePlayManager::instance;
   if (!g || !g->choiceDiceInMove || !n->GetComponent<tav::Button>()) return false;
@@ -127,11 +130,17 @@ void CollectButtons(const Node* n, std::vector<const Node*>& out) {
 
 std::vector<Node*> KeyboardPlay::Focusables() const {
   std::vector<Node*> all = Tappables(scene_);
-  // In a match with a choice open, only the offered tokens and die buttons take part.
+  // In a match with a choice open, only the offered tokens, die buttons and the hint button take part.
   std::vector<Node*> choice;
+  bool moves = false;
   for (Node* n : all)
-    if (IsTokenTap(n) || IsDieButton(n)) choice.push_back(n);
-  return choice.empty() ? all : choice;
+    if (IsTokenTap(n) || IsDieButton(n)) {
+      choice.push_back(n);
+      moves = true;
+    } else if (IsHintButton(n)) {
+      choice.push_back(n);
+    }
+  return moves ? choice : all;
 }
 
 const Node* KeyboardPlay::KeyFocus() {
@@ -217,6 +226,8 @@ bool KeyboardPlay::OnPlayKey(tav::PlayKey key) {
     if (!framed) return false;
     scene_.Tap(framed);
     keyFocus_ = coveredFocus_ = nullptr;
+    // The hint frames a move: the keyboard frame goes there too, so that Enter plays it.
+    if (IsHintButton(framed)) keyFocus_ = MoveHint::instance->Target();
     return true;
   }
   if (key == PlayKey::EndTyping) return false;
@@ -270,7 +281,7 @@ Node* NextPersonTap(SimPerson& person) {
   UiManager* ui = UiManager::instance;
   if (!g || !ui) return nullptr;
   const int32_t turn = GamePlayManager::TURN_INDEX;
-  if (ui->myMode != PlayerModeSelection::local && turn != 0) return nullptr;
+  if (g->IsCpuSide(turn)) return nullptr;  // the computer plays this side
   if (g->choiceDiceInMove && g->choiceDiceInMove->ActiveInHierarchy())
     return g->choiceDiceInMove->Find(person.ChooseDie() == 0 ? "Canvas/Panel/Dice_One" : "Canvas/Panel/Dice_Two");
   std::vector<Node*> offered;

@@ -1,6 +1,7 @@
 // Keyboard play, the same on every front end: Space rolls the person's dice, Tab and Shift+Tab move a
-// frame through what may be tapped (only the offered tokens and die buttons while a choice is open),
-// Enter taps the framed item; while a name is typed Enter and Tab move between the name fields and
+// frame through what may be tapped (only the offered tokens, die buttons and the hint button while a
+// choice is open), Enter taps the framed item (on the hint button, the frame then goes to the move
+// the hint shows); while a name is typed Enter and Tab move between the name fields and
 // Escape ends the typing. Also what keeps a front end drawing with nothing else moving, and the
 // simulated person's next tap in a match.
 #pragma once
@@ -21,7 +22,7 @@ class KeyboardPlay {
   explicit KeyboardPlay(tav::Scene& scene) : scene_(scene) {}
 
   // What the frame may move through now, in reading order (while a choice of tokens is open, only
-  // the offered tokens and die buttons).
+  // the offered tokens, die buttons and the hint button).
   std::vector<tav::Node*> Focusables() const;
   // Returns true when the key was taken.
   bool OnPlayKey(tav::PlayKey key);
@@ -48,7 +49,7 @@ bool SelfAnimating(const tav::Scene& scene, const tav::MainLoop& loop);
 const tav::Node* FindButton(const tav::Node* under, const std::vector<std::string>& words);
 
 // What the simulator's person taps next in a match, choosing with its own draws: on a person's turn
-// (every side's in pass-and-play, side 0's against the computer) a die button of an open die-choice
+// (every side the computer does not play) a die button of an open die-choice
 // panel, else one of the offered tokens, else the side's dice when they may roll. Null when there is
 // nothing for it to tap.
 tav::Node* NextPersonTap(SimPerson& person);

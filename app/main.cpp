@@ -17,15 +17,22 @@ static void PrintHelp() {
             << "                computer offscreen and write its end to --out F.png\n"
             << "                (tavolani-match-end.png)\n"
             << "  simulate      play whole matches headless: --matches N --sides 2|3|4 --mode cpu|local\n"
-            << "                --seed S [--engine core|scene] [--jobs N] [--check] [--trace FILE]\n"
+            << "                --seed S [--engine core|scene] [--jobs N] [--levels L,L,..] [--check]\n"
+            << "                [--trace FILE]\n"
             << "                core (the default) plays on the rules core alone, over N threads (default:\n"
             << "                the machine's cores); scene plays the whole app through its taps and\n"
             << "                screens, always on one thread. Both print the same for the same seed.\n"
+            << "                --levels easy|normal|hard|person for each seat in play: the computer\n"
+            << "                plays each seat at its level, person the simulated person.\n"
             << "  screenshot    render a screen offscreen: --out F.png [--size WxH] --screen\n"
             << "                menu|computer|local|turn|match|winner|settings|rules|leave|strip|choice|\n"
-            << "                pictures (--size: the window in pixels, from 360x640; 480x854 by default)\n"
+            << "                hint|pictures|stats|stats-reset (--size: the window in pixels, from\n"
+            << "                360x640; 480x854 by default)\n"
             << "  dev-grid      the board grid generator (a developers' layout aid); with --out F.png\n"
-            << "                it is rendered offscreen instead of shown in a window\n\n"
+            << "                it is rendered offscreen instead of shown in a window\n"
+            << "  monkey        a seeded stream of random input into the game, offscreen on a virtual clock,\n"
+            << "                checked after every event: [--seed S] [--events N] [--tail N] [--every-event];\n"
+            << "                a failure prints its event number and the events before it (exit 1)\n\n"
             << "options:\n"
             << "  --help, --version\n"
             << "  --settings-file PATH     where settings are kept (also $TAVOLANI_SETTINGS)\n"
@@ -104,12 +111,13 @@ int main(int argc, char** argv) {
   }
 
   if (command == "simulate") return RunSimulate(cl);
-  if (command != "" && command != "screenshot" && command != "dev-grid")
+  if (command != "" && command != "screenshot" && command != "dev-grid" && command != "monkey")
     return Reject("", "unknown command '" + LogSafe(command) + "'");
   if (problem = ParseDesktopOptions(command, cl); !problem.empty()) return Reject(command, problem);
 #ifdef TAV_HAVE_SDL
   if (command.empty()) return RunPlay(cl);
   if (command == "screenshot") return RunScreenshot(cl);
+  if (command == "monkey") return RunMonkey(cl);
   return RunDevGrid(cl);
 #else
   std::cerr << "tavolani: this build has no desktop front end (it was configured with TAV_WITH_SDL=OFF), so "

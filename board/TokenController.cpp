@@ -63,9 +63,8 @@ void TokenController::SetTokenLayerToMoving() {
   if (token_Sp) token_Sp->layer = movingLayerName;
 }
 
-// Called for every token after every move: only a token that was moving is written.
-void TokenController::SetTokenLayerToNormal() {
-  if (!onMovingLayer_) return;
+// Only a token that was moving is written.
+void TokenController::WriteNormalLayer() {
   Resolve();
   onMovingLayer_ = false;
   if (animChip_Sp) animChip_Sp->layer = normalLayerName;

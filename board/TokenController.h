@@ -33,7 +33,9 @@ class TokenController : public tav::ComponentOf<TokenController> {
 
   void SetMyID(int32_t _myId) { tokenId = _myId; }
   void SetTokenLayerToMoving();
-  void SetTokenLayerToNormal();
+  void SetTokenLayerToNormal() {
+    if (onMovingLayer_) WriteNormalLayer();  // called for every token after every move
+  }
   bool IsAtNest() const { return tokenLocalIndex == -1; }
   bool IsOutOfNest() const { return tokenLocalIndex != -1; }
   void SetDiceValueText(const std::vector<int32_t>& _dice);
@@ -52,6 +54,7 @@ class TokenController : public tav::ComponentOf<TokenController> {
 
  private:
   void Resolve();
+  void WriteNormalLayer();
   bool resolved_ = false;
   bool onMovingLayer_ = true;  // unknown until first set: the first reset always writes
   tav::Node* iconNode_ = nullptr;

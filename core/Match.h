@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/Board.h"
+#include "core/Random.h"
 
 namespace core {
 
@@ -80,6 +81,10 @@ struct Token {
   bool operator==(const Token&) const = default;
 };
 
+// How well the computer plays a side: Normal by its fixed priorities (the default, as it always
+// played), Easy at random among the legal moves, Hard by looking ahead with playouts.
+enum class Level : uint8_t { Normal, Easy, Hard };
+
 struct Side {
   int8_t seat = 0;     // 0..3: fixes the path
   bool cpu = false;    // the computer plays this side
@@ -106,12 +111,24 @@ struct Match {
   int8_t transitSide = -1;
   int8_t transitToken = -1;
   int8_t transitStop = -1;
+  // The computer's level on each side (when cpu), two bits a side by turn-order index: packed so
+  // that the match with its generator stays within two cache lines.
+  uint8_t levels = 0;
+  // What the computer's levels draw from (Easy's picks, the seeds of Hard's playouts), carried with
+  // the match so that a seeded match plays the same again and a saved one continues the same. The
+  // rules and Normal never draw from it.
+  Random random;
 
   int32_t SideCount() const { return sideCount; }
   const SeatPath& Path(int32_t side) const { return kSeatPaths[static_cast<size_t>(sides[side].seat)]; }
   Token& Tok(int32_t side, int32_t t) { return sides[side].tokens[t]; }
   const Token& Tok(int32_t side, int32_t t) const { return sides[side].tokens[t]; }
   bool InTransit(int32_t side, int32_t t) const { return transitSide == side && transitToken == t; }
+  Level LevelOf(int32_t side) const { return static_cast<Level>((levels >> (2 * (side & 3))) & 3); }
+  void SetLevel(int32_t side, Level level) {
+    const int shift = 2 * (side & 3);
+    levels = static_cast<uint8_t>((levels & ~(3u << shift)) | (static_cast<unsigned>(level) & 3u) << shift);
+  }
   bool operator==(const Match&) const = default;
 };
 

@@ -102,7 +102,7 @@ void RemoveNotWallPosition(Match& m, Events& ev, int32_t side, int32_t square);
 // --- The computer -----------------------------------------------------------------------------------
 struct ComputerPick {
   int8_t entry = 0;  // position in the movable list
-  int8_t value = 0;  // always the entry's first value
+  int8_t value = 0;  // at Normal always the entry's first value; Easy and Hard may take the other
 };
 // The computer's choice by its four priorities (capture, wall, leaving an opponent's start square,
 // most advanced); all four are asked, each writing its log lines, then the label of the one chosen.

@@ -10,6 +10,7 @@
 #include <map>
 #include <queue>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Node.h"
 
@@ -48,6 +49,54 @@ struct SeqRec {
   bool cancelled = false;
 };
 
+// Records by id, sorted: ids only grow, so a new record goes at the end. Finding one is a short
+// binary search, where a hash table would divide by its bucket count on every event. Adding or
+// removing a record moves the others: hold an id, not an iterator, across anything that may.
+template <class T>
+class ById {
+ public:
+  using Entry = std::pair<uint64_t, T>;
+  using iterator = typename std::vector<Entry>::iterator;
+  using const_iterator = typename std::vector<Entry>::const_iterator;
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  void emplace(uint64_t id, T rec) {
+    if (entries_.empty() || entries_.back().first < id)
+      entries_.emplace_back(id, std::move(rec));
+    else
+      entries_.emplace(LowerBound(id), id, std::move(rec));
+  }
+  iterator find(uint64_t id) {
+    auto it = LowerBound(id);
+    return it != entries_.end() && it->first == id ? it : entries_.end();
+  }
+  const_iterator find(uint64_t id) const { return const_cast<ById*>(this)->find(id); }
+  size_t count(uint64_t id) const { return find(id) != end() ? 1 : 0; }
+  size_t size() const { return entries_.size(); }
+  void erase(iterator it) { entries_.erase(it); }
+  size_t erase(uint64_t id) {
+    auto it = find(id);
+    if (it == entries_.end()) return 0;
+    entries_.erase(it);
+    return 1;
+  }
+  template <class Pred>
+  void EraseIf(Pred pred) {
+    std::erase_if(entries_, pred);
+  }
+
+ private:
+  iterator LowerBound(uint64_t id) {
+    return std::lower_bound(entries_.begin(), entries_.end(), id,
+                            [](const Entry& e, uint64_t key) { return e.first < key; });
+  }
+  std::vector<Entry> entries_;
+};
+
 struct TweenRec {
   Node* node;
   TweenKind kind;
@@ -60,8 +109,8 @@ struct TweenRec {
 
 struct MainLoop::Impl {
   std::priority_queue<Event, std::vector<Event>, Later> queue;
-  std::unordered_map<uint64_t, CallRec> calls;
-  std::unordered_map<uint64_t, SeqRec> seqs;
+  ById<CallRec> calls;
+  ById<SeqRec> seqs;
   // Running tweens in the order they were made (ids only grow), so they update in that order.
   std::vector<std::pair<uint64_t, TweenRec>> tweens;
   std::vector<uint64_t> running;  // sequences being resumed, innermost last
@@ -108,8 +157,10 @@ void Wait::await_suspend(Sequence::Handle h) const {
 MainLoop::MainLoop() : impl_(std::make_unique<Impl>()) {}
 
 MainLoop::~MainLoop() {
+  std::vector<Sequence::Handle> handles;
   for (auto& [id, rec] : impl_->seqs)
-    if (rec.handle) rec.handle.destroy();
+    if (rec.handle) handles.push_back(rec.handle);
+  for (Sequence::Handle h : handles) h.destroy();
 }
 
 uint64_t MainLoop::Delay(double seconds, std::function<void()> fn, OwnerKey owner) {
@@ -122,7 +173,7 @@ uint64_t MainLoop::Delay(double seconds, std::function<void()> fn, OwnerKey owne
 bool MainLoop::Cancel(uint64_t callId) { return impl_->calls.erase(callId) != 0; }
 
 void MainLoop::CancelAll(OwnerKey owner) {
-  std::erase_if(impl_->calls, [&](auto& kv) { return kv.second.owner == owner; });
+  impl_->calls.EraseIf([&](auto& kv) { return kv.second.owner == owner; });
 }
 
 bool MainLoop::IsPending(uint64_t callId) const { return impl_->calls.count(callId) != 0; }
@@ -140,7 +191,7 @@ uint64_t MainLoop::Start(OwnerKey owner, Sequence sequence) {
   auto it = impl_->seqs.find(id);
   if (it != impl_->seqs.end() && (it->second.cancelled || h.done())) {
     h.destroy();
-    impl_->seqs.erase(it);
+    impl_->seqs.erase(id);
     return 0;
   }
   return id;
@@ -154,7 +205,7 @@ void MainLoop::Stop(uint64_t sequenceId) {
     return;
   }
   it->second.handle.destroy();
-  impl_->seqs.erase(it);
+  impl_->seqs.erase(sequenceId);
 }
 
 void MainLoop::StopAll(OwnerKey owner) {
@@ -287,14 +338,15 @@ void MainLoop::RunEvent(double time, int kind, uint64_t id) {
       break;
     }
     case EventKind::Resume: {
-      // A sequence stopped while it runs is only marked, so its record outlives the resume;
-      // records stay where they are when the table grows.
-      SeqRec& rec = impl_->seqs.find(id)->second;
-      Sequence::Handle h = rec.handle;
+      // A sequence stopped while it runs is only marked, so its record outlives the resume; it is
+      // looked up again after it, as the records may have moved meanwhile.
+      // Not const: the browser build's library declares resume and destroy non-const.
+      Sequence::Handle h = impl_->seqs.find(id)->second.handle;
       impl_->running.push_back(id);
       h.resume();
       impl_->running.pop_back();
-      if (rec.cancelled || h.done()) {
+      auto it = impl_->seqs.find(id);
+      if (it->second.cancelled || h.done()) {
         h.destroy();
         impl_->seqs.erase(id);
       }
@@ -340,6 +392,26 @@ bool MainLoop::HasEvents() const {
 double MainLoop::NextEventTime() const {
   impl_->PruneTop();
   return impl_->queue.empty() ? std::numeric_limits<double>::infinity() : impl_->queue.top().time;
+}
+
+MainLoop::Load MainLoop::Pending() const {
+  Load l;
+  l.queued = impl_->queue.size();
+  l.calls = impl_->calls.size();
+  l.tweens = impl_->tweens.size();
+  {
+    std::lock_guard lock(impl_->postMutex);
+    l.posted = impl_->posted.size();
+  }
+  std::unordered_map<OwnerKey, size_t> byOwner;
+  for (auto& [id, rec] : impl_->seqs) {
+    if (rec.cancelled) continue;
+    ++l.sequences;
+    l.mostSequencesOfOneOwner = std::max(l.mostSequencesOfOneOwner, ++byOwner[rec.owner]);
+  }
+  byOwner.clear();
+  for (auto& [id, rec] : impl_->calls) l.mostCallsOfOneOwner = std::max(l.mostCallsOfOneOwner, ++byOwner[rec.owner]);
+  return l;
 }
 
 void MainLoop::Frame(double dt) {

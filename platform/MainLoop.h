@@ -82,6 +82,15 @@ class MainLoop {
   // Used by Wait.
   void ScheduleResume(uint64_t sequenceId, double seconds);
 
+  // What waits on the loop, for watchdogs that look for work piling up: entries in the queue
+  // (cancelled ones included until their time comes), delayed calls, sequences, tweens, posted work,
+  // and the most sequences and delayed calls held by any one owner.
+  struct Load {
+    size_t queued = 0, calls = 0, sequences = 0, tweens = 0, posted = 0;
+    size_t mostSequencesOfOneOwner = 0, mostCallsOfOneOwner = 0;
+  };
+  Load Pending() const;
+
  private:
   struct Impl;
   bool RunEventsUntil(double target, uint64_t serialLimit);

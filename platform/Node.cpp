@@ -15,11 +15,6 @@ Platform& Component::GetPlatform() const { return node->GetScene()->platform; }
 Node::Node(std::string n) : name(std::move(n)) {}
 Node::~Node() = default;
 
-Node* Node::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
-}
-
 int Node::SiblingIndex() const {
   if (!parent_) return 0;
   for (int i = 0; i < parent_->ChildCount(); ++i)
@@ -40,9 +35,33 @@ void Node::SetSiblingIndex(int index) {
   if (scene_) ++scene_->changeCounter;
 }
 
+namespace {
+// Names are short: compared a word at a time here, which costs less than the library's compare.
+bool SameName(const std::string& name, std::string_view want) {
+  const size_t n = want.size();
+  if (name.size() != n) return false;
+  const char* a = name.data();
+  const char* b = want.data();
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  uint64_t x, y;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + n - 8, 8);  // the last eight, overlapping what was compared
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
+}
+}  // namespace
+
 Node* Node::FindChild(std::string_view childName) const {
   for (auto& c : children_)
-    if (c->name == childName) return c.get();
+    if (SameName(c->name, childName)) return c.get();
   return nullptr;
 }
 

@@ -30,12 +30,23 @@ class Component;
 // The presentation types a component is (bits of Scene's walkers), found once per component.
 uint16_t ComputePresentationKinds(const Component* c);
 
+// The identity of a component type for lookups by type: one address per type, known when compiled.
+// The game is linked statically, so each type has its one copy of the tag.
+using ComponentTypeKey = const void*;
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
+template <class T>
+constexpr ComponentTypeKey ComponentTypeKeyOf() {
+  return &kComponentTypeTag<T>;
+}
+
 class Component {
  public:
   Component() = default;
   // A copy is a new component even when its original is live: it belongs to no node yet and its
-  // own hooks are still to come, so only the settings are copied, never the life state.
-  Component(const Component& o) : wantsUpdate(o.wantsUpdate) {}
+  // own hooks are still to come, so only the settings are copied, never the life state. The type
+  // key is the copy's own type's, the same as its original's.
+  Component(const Component& o) : wantsUpdate(o.wantsUpdate), typeKey_(o.typeKey_) {}
   Component& operator=(const Component& o) {
     wantsUpdate = o.wantsUpdate;
     return *this;
@@ -63,6 +74,10 @@ class Component {
   friend class Scene;
   friend uint16_t ComputePresentationKinds(const Component* c);
   friend uint16_t PresentationKindsOf(const Component* c);
+  template <class T>
+  friend class ComponentOf;
+  // The key of the class T whose ComponentOf<T> it is built on; null for a component that is not.
+  ComponentTypeKey typeKey_ = nullptr;
   bool created_ = false;
   bool firstEnabled_ = false;
   bool enabled_ = false;
@@ -70,25 +85,26 @@ class Component {
   mutable uint16_t presentationKinds_ = 0;
 };
 
-// One of the platform's presentation types itself (not a type derived from one).
-template <class T>
-concept IsPresentationType = requires {
-  T::kPresentationKind;
-  typename T::PresentationType;
-} && std::is_same_v<typename T::PresentationType, T>;
-
 inline uint16_t PresentationKindsOf(const Component* c) {
   return c->presentationKinds_ ? c->presentationKinds_ : ComputePresentationKinds(c);
 }
 
-// Base for components that copy themselves by their copy constructor.
+// Base for components that copy themselves by their copy constructor; T is the class built on it
+// (only T can construct it), and every T or class derived from T carries T's type key.
 template <class T>
 class ComponentOf : public Component {
  public:
+  using ComponentType = T;
   std::unique_ptr<Component> Clone() const override {
     auto copy = std::make_unique<T>(static_cast<const T&>(*this));
     return copy;
   }
+
+ private:
+  friend T;
+  ComponentOf() { typeKey_ = ComponentTypeKeyOf<T>(); }
+  ComponentOf(const ComponentOf&) = default;
+  ComponentOf& operator=(const ComponentOf&) = default;
 };
 
 class Node {
@@ -108,7 +124,10 @@ class Node {
   Node* Parent() const { return parent_; }
   Scene* GetScene() const { return scene_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  Node* Child(int index) const;
+  Node* Child(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+  }
   const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
   int SiblingIndex() const;
   // Moves the node to a place among its siblings (clamped to the ends); within a canvas, later
@@ -135,13 +154,21 @@ class Node {
     Attach(std::move(c));
     return raw;
   }
+  // The first component that is a T (of class T or derived from it), as dynamic_cast answers.
   template <class T>
   T* GetComponent() const {
-    // The platform's own presentation types are told by a bit found once per component, which
-    // answers exactly as dynamic_cast does; a type derived from one of them takes the cast.
-    if constexpr (IsPresentationType<T>) {
-      for (auto& c : components_)
-        if (PresentationKindsOf(c.get()) & T::kPresentationKind) return static_cast<T*>(c.get());
+    if constexpr (requires { typename T::ComponentType; }) {
+      // Only a component built on T's own ComponentOf can be a T: its type key is compared, and the
+      // cast is left for a T derived from another component class.
+      using Own = typename T::ComponentType;
+      constexpr ComponentTypeKey key = ComponentTypeKeyOf<Own>();
+      for (auto& c : components_) {
+        if (c->typeKey_ != key) continue;
+        if constexpr (std::is_same_v<Own, T>)
+          return static_cast<T*>(c.get());
+        else if (auto* t = dynamic_cast<T*>(c.get()))
+          return t;
+      }
       return nullptr;
     } else {
       for (auto& c : components_)

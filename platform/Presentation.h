@@ -36,7 +36,6 @@ class TapBlockFlag {
 
 class Sprite : public ComponentOf<Sprite> {
  public:
-  using PresentationType = Sprite;
   static constexpr uint16_t kPresentationKind = 1 << 0;
   std::string picture;  // name of a picture the renderer knows
   Color color{1, 1, 1, 1};
@@ -52,7 +51,6 @@ enum class TextAlign { Left, Center, Right };
 
 class TextLabel : public ComponentOf<TextLabel> {
  public:
-  using PresentationType = TextLabel;
   static constexpr uint16_t kPresentationKind = 1 << 1;
   std::string text;
   float fontSize = 22;
@@ -69,7 +67,6 @@ class TextLabel : public ComponentOf<TextLabel> {
 // label is the child named "Placeholder", shown while the text is empty.
 class TextInput : public ComponentOf<TextInput> {
  public:
-  using PresentationType = TextInput;
   static constexpr uint16_t kPresentationKind = 1 << 2;
   std::string text;
   bool interactable = true;
@@ -94,7 +91,6 @@ class TextInput : public ComponentOf<TextInput> {
 // RemoveAllListeners removes only the run-time ones.
 class Button : public ComponentOf<Button> {
  public:
-  using PresentationType = Button;
   static constexpr uint16_t kPresentationKind = 1 << 3;
   Vector2 size{160, 56};
   bool interactable = true;
@@ -124,7 +120,6 @@ class Button : public ComponentOf<Button> {
 // A tap area on a world sprite; its owner sets onTap in OnCreated.
 class TapArea : public ComponentOf<TapArea> {
  public:
-  using PresentationType = TapArea;
   static constexpr uint16_t kPresentationKind = 1 << 4;
   Vector2 size{0.5f, 0.5f};
   bool enabled = false;
@@ -140,7 +135,6 @@ class TapArea : public ComponentOf<TapArea> {
 // pixels by 1 / pixelsPerUnit.
 class Canvas : public ComponentOf<Canvas> {
  public:
-  using PresentationType = Canvas;
   static constexpr uint16_t kPresentationKind = 1 << 6;
   bool screenSpace = true;
   int sortOrder = 0;
@@ -153,7 +147,6 @@ class Canvas : public ComponentOf<Canvas> {
 // point (-0.5..0.5 of the parent's size on each axis; 0, 0 is the centre).
 class RectAnchor : public ComponentOf<RectAnchor> {
  public:
-  using PresentationType = RectAnchor;
   static constexpr uint16_t kPresentationKind = 1 << 7;
   Vector2 anchor{0, 0};
   Vector2 size{0, 0};
@@ -161,7 +154,6 @@ class RectAnchor : public ComponentOf<RectAnchor> {
 
 class ParticleEffect : public ComponentOf<ParticleEffect> {
  public:
-  using PresentationType = ParticleEffect;
   static constexpr uint16_t kPresentationKind = 1 << 5;
   std::string kind;  // which effect the renderer draws
   float duration = 2.f;
@@ -183,7 +175,6 @@ class ParticleEffect : public ComponentOf<ParticleEffect> {
 // volume, and Stop silences all of it.
 class AudioSource : public ComponentOf<AudioSource> {
  public:
-  using PresentationType = AudioSource;
   static constexpr uint16_t kPresentationKind = 1 << 8;
   void PlayOneShot(const std::string& clip);
   void Stop();

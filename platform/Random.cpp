@@ -1,32 +1,11 @@
-// xoshiro256** seeded through splitmix64; bounded integers by rejection, floats from the top 24 bits.
+// The platform's random source: forced values first, else the core's generator; floats from its top 24 bits.
 #include "platform/Random.h"
 
 namespace tav {
 
-static uint64_t SplitMix(uint64_t& x) {
-  uint64_t z = (x += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-static inline uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 void Random::Seed(uint64_t seed) {
-  for (auto& s : s_) s = SplitMix(seed);
+  generator_.Seed(seed);
   forced_.clear();
-}
-
-uint64_t Random::Next() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  return result;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
@@ -35,14 +14,15 @@ int Random::Range(int minInclusive, int maxExclusive) {
     forced_.pop_front();
     return v;
   }
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  // Reject the top sliver of the 64-bit range so every value is equally likely.
-  const uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
-  uint64_t r;
-  do r = Next();
-  while (r >= limit);
-  return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(r % span));
+  return generator_.Range(minInclusive, maxExclusive);
+}
+
+uint64_t Random::SeedAside() const {
+  core::Random copy = generator_;
+  // Through splitmix once more, with a constant of its own, so that the seed is no number this
+  // source gives.
+  uint64_t x = copy.Next() ^ 0x5851f42d4c957f2dull;
+  return core::Random::SplitMix(x);
 }
 
 float Random::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1); }

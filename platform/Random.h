@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <deque>
 
+// The generator itself is the rules core's (std only), so that the core and the platform draw the
+// same numbers from one implementation; this is the one header of core/ the platform includes.
+#include "core/Random.h"
 #include "platform/Math.h"
 
 namespace tav {
@@ -26,10 +29,13 @@ class Random {
   void ClearForced() { forced_.clear(); }
   size_t ForcedLeft() const { return forced_.size(); }
 
-  uint64_t Next();
+  uint64_t Next() { return generator_.Next(); }
+  // A seed for another generator, taken from this source's state without drawing from it: what
+  // this source gives next stays the same, and the same state always gives the same seed.
+  uint64_t SeedAside() const;
 
  private:
-  uint64_t s_[4]{};
+  core::Random generator_;
   std::deque<int> forced_;
 };
 

@@ -306,7 +306,7 @@ int Scene::LayerRank(std::string_view layer) {
 }
 
 namespace {
-// The presentation types a walker asks about, as bits; each bit is what dynamic_cast would answer.
+// The presentation types a walker asks about, as bits.
 constexpr uint16_t kSprite = Sprite::kPresentationKind;
 constexpr uint16_t kTextLabel = TextLabel::kPresentationKind;
 constexpr uint16_t kTextInput = TextInput::kPresentationKind;
@@ -322,19 +322,21 @@ constexpr uint16_t kDrawn = kSprite | kTextLabel | kTextInput | kButton | kTapAr
 bool Contains(const Affine& screen, Vector2 size, Vector2 point);
 }  // namespace
 
-// The casts are made once per component and kept on it: walking the tree for every tap or frame,
-// or looking a component up by type, would otherwise spend most of its time in dynamic_cast.
+// Found once per component and kept on it: walking the tree for every tap or frame would otherwise
+// ask the same questions again. A component is one of these types exactly when it is built on that
+// type's ComponentOf (a class derived from one included), so its type key answers as dynamic_cast would.
 uint16_t ComputePresentationKinds(const Component* c) {
+  const ComponentTypeKey key = c->typeKey_;
   uint16_t k = kKnown;
-  if (dynamic_cast<const Sprite*>(c)) k |= kSprite;
-  if (dynamic_cast<const TextLabel*>(c)) k |= kTextLabel;
-  if (dynamic_cast<const TextInput*>(c)) k |= kTextInput;
-  if (dynamic_cast<const Button*>(c)) k |= kButton;
-  if (dynamic_cast<const TapArea*>(c)) k |= kTapArea;
-  if (dynamic_cast<const ParticleEffect*>(c)) k |= kParticleEffect;
-  if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
-  if (dynamic_cast<const RectAnchor*>(c)) k |= kRectAnchor;
-  if (dynamic_cast<const AudioSource*>(c)) k |= kAudioSource;
+  if (key == ComponentTypeKeyOf<Sprite>()) k |= kSprite;
+  if (key == ComponentTypeKeyOf<TextLabel>()) k |= kTextLabel;
+  if (key == ComponentTypeKeyOf<TextInput>()) k |= kTextInput;
+  if (key == ComponentTypeKeyOf<Button>()) k |= kButton;
+  if (key == ComponentTypeKeyOf<TapArea>()) k |= kTapArea;
+  if (key == ComponentTypeKeyOf<ParticleEffect>()) k |= kParticleEffect;
+  if (key == ComponentTypeKeyOf<Canvas>()) k |= kCanvas;
+  if (key == ComponentTypeKeyOf<RectAnchor>()) k |= kRectAnchor;
+  if (key == ComponentTypeKeyOf<AudioSource>()) k |= kAudioSource;
   c->presentationKinds_ = k;
   return k;
 }

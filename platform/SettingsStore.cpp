@@ -229,6 +229,22 @@ void SettingsStore::DeleteKey(const std::string& key) {
   Save();
 }
 
+void SettingsStore::Change(const std::vector<std::pair<std::string, int>>& ints,
+                           const std::vector<std::string>& deleted) {
+  bool changed = false;
+  for (const auto& [key, value] : ints) {
+    values_[key] = value;
+    pending_[key] = value;
+    changed = true;
+  }
+  for (const std::string& key : deleted)
+    if (values_.erase(key)) {
+      pending_[key] = std::nullopt;
+      changed = true;
+    }
+  if (changed) Save();
+}
+
 void SettingsStore::Load() {
   const FileContents first = ReadSmallFile(path_, kMaxFileBytes);
   switch (first.status) {

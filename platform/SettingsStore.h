@@ -47,6 +47,8 @@ class SettingsStore {
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
+  // Several changes in one write: integers set, then keys deleted.
+  void Change(const std::vector<std::pair<std::string, int>>& ints, const std::vector<std::string>& deleted = {});
 
   const std::string& Path() const { return path_; }
   // False when the last write could not be completed; the previous file then stays as it was.

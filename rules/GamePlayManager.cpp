@@ -29,80 +29,13 @@ void GamePlayManager::OnCreated() {
 
 // --- Lookups ------------------------------------------------------------------------------------
 
-GamePlayManager::SideRecords* GamePlayManager::FindRecords(int32_t turnIndex) const {
-  if (turnIndex < 0 || turnIndex >= SideCount() || turnIndex >= 4) return nullptr;
-  tav::Node* n = playPlayerOnBoard[static_cast<size_t>(turnIndex)];
-  SideRecords& r = records_[static_cast<size_t>(turnIndex)];
-  if (r.node == n && n) return &r;
-  r = SideRecords{};
-  r.node = n;
-  if (!n) return &r;
-  r.side = n->GetComponent<PlayerController>();
-  r.dices = n->Child(1);
-  if (r.dices) {
-    r.diceTap = r.dices->GetComponent<tav::TapArea>();
-    r.dice = r.dices->GetComponent<DiceController>();
-  }
-  if (r.side && r.side->myProfile) {
-    r.arrow = r.side->myProfile->FindChild("Arrow_Turn_Indicator");
-    r.winImage = r.side->myProfile->FindChild("Win_Image");
-    if (tav::Node* t = r.side->myProfile->FindChild("Text")) r.text = t->GetComponent<tav::TextLabel>();
-  }
-  return &r;
-}
-
-PlayerController* GamePlayManager::Side(int32_t turnIndex) const {
-  const SideRecords* r = Records(turnIndex);
-  return r ? r->side : nullptr;
-}
-
-tav::Node* GamePlayManager::TokenNode(int32_t turnIndex, int32_t tokenId) const {
-  PlayerController* pc = Side(turnIndex);
-  if (!pc || tokenId < 0 || tokenId >= static_cast<int32_t>(pc->playerTokenList.size())) return nullptr;
-  return pc->playerTokenList[static_cast<size_t>(tokenId)];
-}
-
-TokenController* GamePlayManager::FindToken(int32_t turnIndex, int32_t tokenId) const {
-  SideRecords* r = Records(turnIndex);
-  if (!r || !r->side || tokenId < 0 || tokenId >= 4 ||
-      tokenId >= static_cast<int32_t>(r->side->playerTokenList.size()))
-    return nullptr;
-  const size_t t = static_cast<size_t>(tokenId);
-  tav::Node* n = r->side->playerTokenList[t];
-  if (r->tokenNodes[t] != n || !r->tokens[t]) {
-    tav::Node* pic = n ? n->Child(0) : nullptr;
-    r->tokenNodes[t] = n;
-    r->tokens[t] = pic ? pic->GetComponent<TokenController>() : nullptr;
-  }
-  return r->tokens[t];
-}
-
 DiceController* GamePlayManager::Dice(int32_t turnIndex) const {
-  const SideRecords* r = Records(turnIndex);
-  return r ? r->dice : nullptr;
-}
-
-tav::Node* GamePlayManager::Dices(int32_t turnIndex) const {
-  const SideRecords* r = Records(turnIndex);
-  return r ? r->dices : nullptr;
-}
-
-tav::TapArea* GamePlayManager::DiceTap(int32_t turnIndex) const {
-  const SideRecords* r = Records(turnIndex);
-  return r ? r->diceTap : nullptr;
-}
-
-tav::Node* GamePlayManager::Arrow(int32_t turnIndex) const {
-  const SideRecords* r = Records(turnIndex);
-  return r ? r->arrow : nullptr;
-}
-
-tav::Node* GamePlayManager::WinImage(int32_t turnIndex) const {
-  const SideRecords* r = Records(turnIndex);
-  return r ? r->winImage : nullptr;
+  tav::Node* dices = Dices(turnIndex);
+  return dices ? dices->GetComponent<DiceController>() : nullptr;
 }
 
 bool GamePlayManager::IsCpuSide(int32_t turnIndex) const {
+  if (computerSides >= 0) return turnIndex >= 0 && turnIndex < 4 && ((computerSides >> turnIndex) & 1) != 0;
   return turnIndex != 0 && UiManager::instance && UiManager::instance->myMode == PlayerModeSelection::cpu;
 }
 
@@ -126,20 +59,18 @@ core::Match GamePlayManager::Snap() const {
   core::Match m;
   const int32_t sides = std::min(SideCount(), 4);
   m.sideCount = static_cast<int8_t>(sides);
-  const bool cpuMode = IsCpuSide(1);
+  const bool cpuMode = computerSides < 0 && IsCpuSide(1);
   for (int32_t i = 0; i < sides; ++i) {
-    const SideRecords* r = Records(i);
-    const PlayerController* pc = r ? r->side : nullptr;
+    const PlayerController* pc = Side(i);
     if (!pc) continue;
     core::Side& s = m.sides[i];
     s.seat = static_cast<int8_t>(std::clamp(pc->myGlobalPath[0] / 17, 0, 3));
-    s.cpu = cpuMode && i != 0;
+    s.cpu = computerSides >= 0 ? ((computerSides >> i) & 1) != 0 : cpuMode && i != 0;
     s.isWin = pc->isWin;
+    m.SetLevel(i, sideLevels[static_cast<size_t>(i)]);
     const size_t tokens = std::min<size_t>(pc->playerTokenList.size(), 4);
     for (size_t t = 0; t < tokens; ++t) {
-      const TokenController* tc = r->tokenNodes[t] == pc->playerTokenList[t] && r->tokens[t]
-                                      ? r->tokens[t]
-                                      : Token(i, static_cast<int32_t>(t));
+      const TokenController* tc = TokenOf(pc->playerTokenList[t]);
       if (!tc) continue;
       // Indices outside -1..99 are a broken record, which the consistency check reports either way.
       s.tokens[t].tokenLocalIndex = static_cast<int8_t>(tc->tokenLocalIndex);
@@ -157,12 +88,19 @@ core::Match GamePlayManager::Snap() const {
   m.DICE_ONE = Narrow(DICE_ONE);
   m.DICE_TWO = Narrow(DICE_TWO);
   m.last_wall_broken_token_pos = Narrow(last_wall_broken_token_pos);
+  m.random = matchRandom;
   if (transit_.side >= 0 && transit_.side < sides) {
     m.transitSide = transit_.side;
     m.transitToken = transit_.token;
     m.transitStop = transit_.stop;
   }
   return m;
+}
+
+void GamePlayManager::Played(const core::Match& before, const core::Match& after) {
+  for (const core::Event& e : events_) PlayEvent(e);
+  WriteBack(before, after);
+  last_ = after;
 }
 
 void GamePlayManager::WriteToken(int32_t side, int32_t token, const core::Token& t) {
@@ -197,6 +135,7 @@ void GamePlayManager::WriteBack(const core::Match& before, const core::Match& af
   if (after.DICE_TWO != before.DICE_TWO) DICE_TWO = after.DICE_TWO;
   if (after.last_wall_broken_token_pos != before.last_wall_broken_token_pos)
     last_wall_broken_token_pos = after.last_wall_broken_token_pos;
+  if (!(after.random == before.random)) matchRandom = after.random;  // Easy or Hard drew from it
 }
 
 core::MovableList GamePlayManager::ToCore(const std::vector<MovebleToken>& list) {
@@ -328,5 +267,16 @@ void GamePlayManager::PlayEvent(const core::Event& e) {
     default:
       break;  // the end: the winner board opens once the operation is played
   }
+  for (const Listener& l : listeners_) l.onEvent(e);
   if (eventSink) eventSink(e);
+}
+
+void GamePlayManager::Listen(const void* owner, std::function<void(const core::Event&)> onEvent,
+                             std::function<void()> onReset) {
+  StopListening(owner);
+  listeners_.push_back(Listener{owner, std::move(onEvent), std::move(onReset)});
+}
+
+void GamePlayManager::StopListening(const void* owner) {
+  std::erase_if(listeners_, [owner](const Listener& l) { return l.owner == owner; });
 }

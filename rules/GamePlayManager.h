@@ -4,22 +4,24 @@
 // Its operations are split over several files by subject (turn cycle, move generation, execution,
 // walls, computer player, turn cues).
 #pragma once
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "board/MovebleToken.h"
 #include "board/PlayerController.h"
+#include "board/TokenController.h"
+#include "core/Levels.h"
 #include "core/Rules.h"
 #include "platform/Node.h"
 #include "platform/Presentation.h"
 #include "platform/Sequence.h"
 
-class PlayerController;
-class TokenController;
 class DiceController;
 
 class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
@@ -43,6 +45,15 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t DICE_ONE = 0;
   int32_t DICE_TWO = 0;
   std::vector<int32_t> NotWallToken;
+  // The computer's level on each side, by turn-order index (Normal where a person plays), and the
+  // match's own generator, which Easy and Hard draw from: both set when a match is laid out, carried
+  // from one operation to the next, so that a seeded match plays the same again.
+  std::array<core::Level, 4> sideLevels{};
+  core::Random matchRandom;
+  // Who plays each side: -1, the mode decides (against the computer, every side but the first);
+  // else one bit for each turn-order index the computer plays (the simulator's --levels). Set before
+  // a match is laid out.
+  int32_t computerSides = -1;
 
   GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;
@@ -105,8 +116,10 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t CheckMovebleDiceToKillOpponentToken(int32_t _playerIndex, int32_t stopindex_0, int32_t movebleDice);
   int32_t OppStartLocalPosFind(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
 
-  // The computer's branch of HighLight: choose one entry by its priorities and move it.
+  // The computer's branch of HighLight: choose one entry at the side's level and move it.
   void ComputerChoice(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
+  // Whether the computer plays this side (by turn-order index).
+  bool IsCpuSide(int32_t turnIndex) const;
 
   // Human move choice and turn cues.
   void HighLight(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken);
@@ -129,9 +142,18 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void PlayerTurnDiceFalse(int32_t _playerId);
   void PlayerDiceAlphLow(int32_t _playerId, int32_t _dice);
 
+  // A person's choice on offer: true from the moment the tokens are offered until a move starts. The
+  // hint is the move Hard would play there (core Hint: the entry of the offered list and its value);
+  // asking changes nothing in the match.
+  bool PersonChoiceOffered() const { return offeredSide_ >= 0; }
+  std::optional<core::ComputerPick> HintMove() const;
+  const core::MovableList& OfferedList() const { return offered_; }
+  // The board message for a turn that passes with values no token can use: "No move with 4 and 6".
+  static std::string NoMoveMessage(const std::vector<int32_t>& values);
+
   // Lookups shared by the files above.
   PlayerController* Side(int32_t turnIndex) const;
-  TokenController* Token(int32_t turnIndex, int32_t tokenId) const;  // inline fast path below
+  TokenController* Token(int32_t turnIndex, int32_t tokenId) const;
   DiceController* Dice(int32_t turnIndex) const;
 
   // The match as the rules core sees it, taken from the fields above and the side and token records
@@ -141,45 +163,38 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   // Receives every event of the rules core's operations as the controllers play it, in order; empty
   // unless set (the simulator's recorder, the tests). Called on the loop.
   std::function<void(const core::Event&)> eventSink;
+  // Further listeners of the same events, for what only shows or counts them (the marks of the
+  // last moves, the statistics): told of every event as it is played, and of the match reset.
+  void Listen(const void* owner, std::function<void(const core::Event&)> onEvent,
+              std::function<void()> onReset = {});
+  void StopListening(const void* owner);
 
  private:
   // A token under way: set when its move starts, cleared on arrival.
   struct Transit {
     int8_t side = -1, token = -1, stop = -1;
   };
-  // What the engine touches of a side in play, found once per side node and token node: every
-  // operation snaps the match from these records, and finding a component is a type test for each
-  // component of the node. Checked against playPlayerOnBoard and the side's token list on each use;
-  // forgotten when the match's tokens are destroyed.
-  struct SideRecords {
-    tav::Node* node = nullptr;
-    PlayerController* side = nullptr;
-    tav::Node* dices = nullptr;  // second child "Dices"
-    tav::TapArea* diceTap = nullptr;
-    DiceController* dice = nullptr;
-    tav::Node* arrow = nullptr;     // profile "Arrow_Turn_Indicator"
-    tav::Node* winImage = nullptr;  // profile "Win_Image"
-    tav::TextLabel* text = nullptr; // profile "Text"
-    std::array<tav::Node*, 4> tokenNodes{};
-    std::array<TokenController*, 4> tokens{};
-  };
-  SideRecords* Records(int32_t turnIndex) const;  // inline fast path below
-  SideRecords* FindRecords(int32_t turnIndex) const;
-  TokenController* FindToken(int32_t turnIndex, int32_t tokenId) const;
   int32_t SideCount() const { return static_cast<int32_t>(playPlayerOnBoard.size()); }
-  bool IsCpuSide(int32_t turnIndex) const;
   tav::Node* TokenNode(int32_t turnIndex, int32_t tokenId) const;
+  static TokenController* TokenOf(const tav::Node* tokenNode);
+  // Calls f with the record of each token of a side, in token order.
+  template <class F>
+  void ForEachToken(int32_t turnIndex, F&& f) const;
   tav::Node* Dices(int32_t turnIndex) const;
   tav::TapArea* DiceTap(int32_t turnIndex) const;
+  tav::Node* ProfilePart(int32_t turnIndex, std::string_view name) const;  // a child of its profile
   tav::Node* Arrow(int32_t turnIndex) const;
   tav::Node* WinImage(int32_t turnIndex) const;
 
   // One core operation on a state snapped from the fields: its events are played on the nodes as
   // they come, then what it changed is written back. Returns what the operation returned. Carried:
   // the operation follows the previous one in the same synchronous chain, with nothing but showing
-  // in between, so it starts from the state that one left instead of snapping it again.
+  // in between, so it starts from the state that one left instead of snapping it again. A snap
+  // reads all sixteen token records through their nodes; snapping at every link of a chain, as at
+  // every step of a move, would make it the largest cost of a match.
   template <class Op>
   auto Run(Op&& op, bool carried = false);
+  void Played(const core::Match& before, const core::Match& after);  // the events, then WriteBack
   void PlayEvent(const core::Event& e);
   void WriteBack(const core::Match& before, const core::Match& after);
   void WriteToken(int32_t side, int32_t token, const core::Token& t);
@@ -195,30 +210,77 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   tav::Sequence AfterNestExit(int32_t side);                   // the pause after a nest exit, then on
   void NestExitDone(int32_t side);                             // and what follows the pause
   void OfferToken(int32_t _playerIndex, const MovebleToken& entry);
+  void WithdrawOffer();
+  void SayNoMove(const core::SmallList<12>& pending);
   void CelebrationEffect();
+
+  struct Listener {
+    const void* owner;
+    std::function<void(const core::Event&)> onEvent;
+    std::function<void()> onReset;
+  };
+  std::vector<Listener> listeners_;
 
   core::Events events_;  // reused by every operation; log lines kept
   core::Match last_;     // the state the latest operation left
-  mutable std::array<SideRecords, 4> records_;  // by turn-order index
   Transit transit_;
   uint64_t turnInvokCall_ = 0;  // pending delayed TurnInvok, 0 when none
+  core::MovableList offered_;   // the person's choice on offer (offeredSide_ >= 0)
+  int32_t offeredSide_ = -1;
 };
 
-inline GamePlayManager::SideRecords* GamePlayManager::Records(int32_t turnIndex) const {
-  if (turnIndex >= 0 && turnIndex < 4 && static_cast<size_t>(turnIndex) < playPlayerOnBoard.size()) {
-    SideRecords& r = records_[static_cast<size_t>(turnIndex)];
-    if (r.node && r.node == playPlayerOnBoard[static_cast<size_t>(turnIndex)]) return &r;
-  }
-  return FindRecords(turnIndex);
+inline PlayerController* GamePlayManager::Side(int32_t turnIndex) const {
+  if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
+  tav::Node* n = playPlayerOnBoard[static_cast<size_t>(turnIndex)];
+  return n ? n->GetComponent<PlayerController>() : nullptr;
+}
+
+inline tav::Node* GamePlayManager::TokenNode(int32_t turnIndex, int32_t tokenId) const {
+  PlayerController* pc = Side(turnIndex);
+  if (!pc || tokenId < 0 || tokenId >= static_cast<int32_t>(pc->playerTokenList.size())) return nullptr;
+  return pc->playerTokenList[static_cast<size_t>(tokenId)];
+}
+
+// A token's record is on its picture, the token node's first child.
+inline TokenController* GamePlayManager::TokenOf(const tav::Node* tokenNode) {
+  const tav::Node* pic = tokenNode ? tokenNode->Child(0) : nullptr;
+  return pic ? pic->GetComponent<TokenController>() : nullptr;
 }
 
 inline TokenController* GamePlayManager::Token(int32_t turnIndex, int32_t tokenId) const {
-  if (const SideRecords* r = Records(turnIndex); r && r->side && tokenId >= 0 && tokenId < 4 &&
-                                                 static_cast<size_t>(tokenId) < r->side->playerTokenList.size()) {
-    const size_t t = static_cast<size_t>(tokenId);
-    if (r->tokens[t] && r->tokenNodes[t] == r->side->playerTokenList[t]) return r->tokens[t];
-  }
-  return FindToken(turnIndex, tokenId);
+  return TokenOf(TokenNode(turnIndex, tokenId));
+}
+
+// A side's dice are its second child, "Dices".
+inline tav::Node* GamePlayManager::Dices(int32_t turnIndex) const {
+  if (turnIndex < 0 || turnIndex >= SideCount()) return nullptr;
+  tav::Node* n = playPlayerOnBoard[static_cast<size_t>(turnIndex)];
+  return n ? n->Child(1) : nullptr;
+}
+
+inline tav::TapArea* GamePlayManager::DiceTap(int32_t turnIndex) const {
+  tav::Node* dices = Dices(turnIndex);
+  return dices ? dices->GetComponent<tav::TapArea>() : nullptr;
+}
+
+inline tav::Node* GamePlayManager::ProfilePart(int32_t turnIndex, std::string_view name) const {
+  const PlayerController* pc = Side(turnIndex);
+  return pc && pc->myProfile ? pc->myProfile->FindChild(name) : nullptr;
+}
+
+inline tav::Node* GamePlayManager::Arrow(int32_t turnIndex) const {
+  return ProfilePart(turnIndex, "Arrow_Turn_Indicator");
+}
+
+inline tav::Node* GamePlayManager::WinImage(int32_t turnIndex) const { return ProfilePart(turnIndex, "Win_Image"); }
+
+template <class F>
+void GamePlayManager::ForEachToken(int32_t turnIndex, F&& f) const {
+  const PlayerController* pc = Side(turnIndex);
+  if (!pc) return;
+  const size_t tokens = std::min<size_t>(pc->playerTokenList.size(), 4);
+  for (size_t t = 0; t < tokens; ++t)
+    if (TokenController* tc = TokenOf(pc->playerTokenList[t])) f(tc);
 }
 
 template <class Op>
@@ -226,17 +288,12 @@ auto GamePlayManager::Run(Op&& op, bool carried) {
   core::Match m = carried ? last_ : Snap();
   const core::Match before = m;
   events_.clear();
-  auto finish = [&] {
-    for (const core::Event& e : events_) PlayEvent(e);
-    WriteBack(before, m);
-    last_ = m;
-  };
   if constexpr (std::is_void_v<decltype(op(m, events_))>) {
     op(m, events_);
-    finish();
+    Played(before, m);
   } else {
     auto result = op(m, events_);
-    finish();
+    Played(before, m);
     return result;
   }
 }

@@ -12,19 +12,27 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "shell/SoundsManager.h"
+#include "shell/UiManager.h"
 
 void GamePlayManager::PerfomeDiceOnToken() { PlayValues(false); }
 
 void GamePlayManager::PlayValues(bool carried) {
   if (!Side(TURN_INDEX)) return;
-  const core::PlayResult r =
-      Run([](core::Match& m, core::Events& ev) { return core::PerfomeDiceOnToken(m, ev); }, carried);
+  core::SmallList<12> pending;  // the values to play, for the message when none can be
+  const core::PlayResult r = Run(
+      [&](core::Match& m, core::Events& ev) {
+        pending = m.diceStoreInList;
+        return core::PerfomeDiceOnToken(m, ev);
+      },
+      carried);
   switch (r.kind) {
     case core::Play::NestExit:
       GetPlatform().loop.Start(this, AfterNestExit(TURN_INDEX));
       return;
     case core::Play::TurnPasses:
+      SayNoMove(pending);
       PlayerTurnDiceFalse(TURN_INDEX);
       TurnStep(true);
       return;
@@ -34,8 +42,8 @@ void GamePlayManager::PlayValues(bool carried) {
     case core::Play::Choice:
       if (IsCpuSide(TURN_INDEX)) {  // HighLight's computer branch, carried on
         DiceColliderFalse();
-        const core::ComputerPick pick = Run(
-            [&](core::Match& m, core::Events& ev) { return core::ComputerChoice(m, ev, TURN_INDEX, r.list); }, true);
+        const core::ComputerPick pick =
+            Run([&](core::Match& m, core::Events& ev) { return core::ComputerChoiceAtLevel(m, ev, r.list); }, true);
         StartMove(TURN_INDEX, r.list[pick.entry].id, pick.value, true);
         return;
       }
@@ -70,9 +78,28 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
     choiceDiceInMove->SetActive(true);
     option->playerId = _myPlayerId;
     option->tokenId = _playerTokenId;
+    if (MoveHint::instance) MoveHint::instance->PanelOpened();
     return;
   }
   StartMove(_myPlayerId, _playerTokenId, _diceList.front(), false);
+}
+
+std::string GamePlayManager::NoMoveMessage(const std::vector<int32_t>& values) {
+  std::string text = "No move with";
+  for (size_t i = 0; i < values.size(); ++i) {
+    text += i == 0 ? " " : (i + 1 == values.size() ? " and " : ", ");
+    text += std::to_string(values[i]);
+  }
+  return text;
+}
+
+// The dice values left unplayed when the turn passes, said on the board (a bonus that cannot be
+// used is dropped before, without a word).
+void GamePlayManager::SayNoMove(const core::SmallList<12>& pending) {
+  std::vector<int32_t> dice;
+  for (int8_t v : pending)
+    if (v >= 1 && v <= 6) dice.push_back(v);
+  if (!dice.empty() && UiManager::instance) UiManager::instance->SetTextToBoards(NoMoveMessage(dice));
 }
 
 void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _tokenToMove, int32_t _diceValue) {
@@ -142,6 +169,7 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
   DiceColliderFalse();
   DisableChoice();
   TokenColliderDeseble(_playerIndex);
+  WithdrawOffer();
   // The state after the start is where the steps begin: only the moving token is taken afresh from
   // its record before each step and written back after it (a step reads and writes nothing else).
   core::Match walk;
@@ -161,7 +189,8 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     core::Token& moving = walk.Tok(_playerIndex, _tokenId);
     moving = core::Token{static_cast<int8_t>(tc->tokenLocalIndex), static_cast<int8_t>(tc->tokenGlobalIndex)};
     if (!core::MoveStep(walk)) break;
-    WriteToken(_playerIndex, _tokenId, moving);
+    tc->tokenLocalIndex = moving.tokenLocalIndex;  // the record the step was read from
+    tc->tokenGlobalIndex = moving.tokenGlobalIndex;
     const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(tc->tokenGlobalIndex)];
     GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, 0.15, tav::Ease::Linear);
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();

@@ -11,8 +11,11 @@
 std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() {
   if (!Side(TURN_INDEX)) return std::vector<MovebleToken>{};
   core::MovableList list;
-  const core::Gen gen =
-      Run([&](core::Match& m, core::Events& ev) { return core::GetMovebleTokenList(m, ev, list); });
+  core::SmallList<12> pending;
+  const core::Gen gen = Run([&](core::Match& m, core::Events& ev) {
+    pending = m.diceStoreInList;
+    return core::GetMovebleTokenList(m, ev, list);
+  });
   switch (gen) {
     case core::Gen::Moves:
       return FromCore(list);
@@ -22,6 +25,7 @@ std::optional<std::vector<MovebleToken>> GamePlayManager::GetMovebleTokenList() 
       GetPlatform().loop.Start(this, AfterNestExit(TURN_INDEX));
       return std::vector<MovebleToken>{};
     case core::Gen::TurnPasses:
+      SayNoMove(pending);
       PlayerTurnDiceFalse(TURN_INDEX);
       TurnManager();
       return std::vector<MovebleToken>{};

@@ -1,10 +1,11 @@
 // How a person is shown what to do and how the tap comes back: offering movable tokens (ring, values,
-// tap area), the turn arrow and tappable dice, and the small display operations the whole engine
+// tap area) with the hint of Hard's move, the turn arrow and tappable dice, and the small display operations the whole engine
 // uses for token sizes, draw layers, wall markers and a side's dice.
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
 #include "dice/DiceController.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 
 void GamePlayManager::HighLight(int32_t _playerIndex, const std::vector<MovebleToken>& movebleToken) {
   DiceColliderFalse();
@@ -12,6 +13,9 @@ void GamePlayManager::HighLight(int32_t _playerIndex, const std::vector<MovebleT
     ComputerChoice(_playerIndex, movebleToken);
     return;
   }
+  offered_ = ToCore(movebleToken);
+  offeredSide_ = _playerIndex;
+  if (MoveHint::instance) MoveHint::instance->Offered();
   if (movebleToken.size() == 1) {
     OfferToken(_playerIndex, movebleToken.front());
     if (const TokenController* tc = Token(_playerIndex, movebleToken.front().id))
@@ -19,6 +23,18 @@ void GamePlayManager::HighLight(int32_t _playerIndex, const std::vector<MovebleT
     return;
   }
   for (const MovebleToken& entry : movebleToken) OfferToken(_playerIndex, entry);
+}
+
+void GamePlayManager::WithdrawOffer() {
+  if (offeredSide_ < 0) return;
+  offeredSide_ = -1;
+  offered_ = core::MovableList{};
+  if (MoveHint::instance) MoveHint::instance->Withdrawn();
+}
+
+std::optional<core::ComputerPick> GamePlayManager::HintMove() const {
+  if (offeredSide_ < 0 || offeredSide_ != TURN_INDEX || offered_.n == 0) return std::nullopt;
+  return core::Hint(Snap(), offered_);
 }
 
 void GamePlayManager::OfferToken(int32_t _playerIndex, const MovebleToken& entry) {
@@ -44,23 +60,20 @@ void GamePlayManager::TokenColliderEneble(int32_t _playerId, int32_t _tokenId) {
 }
 
 void GamePlayManager::TokenColliderDeseble(int32_t _playerId) {
-  for (int32_t t = 0; t < 4; ++t)
-    if (TokenController* tc = Token(_playerId, t))
-      if (tav::TapArea* tap = tc->Tap()) tap->enabled = false;
+  ForEachToken(_playerId, [](TokenController* tc) {
+    if (tav::TapArea* tap = tc->Tap()) tap->enabled = false;
+  });
 }
 
 void GamePlayManager::DisableRotation(int32_t _playerIndex) {
-  for (int32_t t = 0; t < 4; ++t) {
-    TokenController* tc = Token(_playerIndex, t);
-    if (!tc) continue;
+  ForEachToken(_playerIndex, [](TokenController* tc) {
     tc->isEligibleToRoted = false;
     if (tav::Node* ring = tc->RingNode()) ring->SetActive(false);
-  }
+  });
 }
 
 void GamePlayManager::CleanTextOnToken() {
-  for (int32_t t = 0; t < 4; ++t)
-    if (TokenController* tc = Token(TURN_INDEX, t)) tc->ClearTextOnToken();
+  ForEachToken(TURN_INDEX, [](TokenController* tc) { tc->ClearTextOnToken(); });
 }
 
 void GamePlayManager::DisableChoice() {
@@ -91,8 +104,7 @@ void GamePlayManager::TokenLayerManaged(int32_t _playerIndex, int32_t _tokenId) 
 
 void GamePlayManager::LayerResetOnAllToken() {
   for (int32_t i = 0; i < SideCount(); ++i)
-    for (int32_t t = 0; t < 4; ++t)
-      if (TokenController* tc = Token(i, t)) tc->SetTokenLayerToNormal();
+    ForEachToken(i, [](TokenController* tc) { tc->SetTokenLayerToNormal(); });
 }
 
 void GamePlayManager::DiceColliderTrue(int32_t _playerId) {

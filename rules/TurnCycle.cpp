@@ -131,7 +131,8 @@ void GamePlayManager::GameReset() {
       dice->DiceSpriteSetForGameReset();
     }
     pc->isWin = false;
-    if (const SideRecords* r = Records(i); r && r->text) r->text->text.clear();
+    if (tav::Node* text = ProfilePart(i, "Text"))
+      if (auto* label = text->GetComponent<tav::TextLabel>()) label->text.clear();
     pc->playerName.clear();
     if (tav::Node* arrow = Arrow(i)) arrow->SetActive(false);
     if (tav::Node* win = WinImage(i)) win->SetActive(false);
@@ -141,6 +142,7 @@ void GamePlayManager::GameReset() {
   }
 
   if (choiceDiceInMove) choiceDiceInMove->SetActive(false);
+  WithdrawOffer();
   if (tilesWallHighLighter)
     for (int i = 0; i < tilesWallHighLighter->ChildCount(); ++i) tilesWallHighLighter->Child(i)->SetActive(false);
   if (UiManager::instance && UiManager::instance->winnerPanel) UiManager::instance->winnerPanel->SetActive(false);
@@ -153,7 +155,9 @@ void GamePlayManager::GameReset() {
   last_wall_broken_token_pos = -1;
   isTurnRepet = false;
   gameOver = false;
+  sideLevels = {};  // the match's own; the next lay-out gives its sides theirs
   transit_ = Transit{};
-  records_ = {};  // the tokens are gone
   if (UiManager::instance) UiManager::instance->winIndex = 0;
+  for (const Listener& l : listeners_)
+    if (l.onReset) l.onReset();
 }

@@ -1,7 +1,7 @@
 // Match setup: turns the board picture for the chosen colour, gives every seat's dice a background
 // in that seat's colour, brings the sides into play in turn order (path, nest spots, finishing
-// offsets, name, colour, four tokens in the nest) and starts the turn cycle. Two developer aids lay
-// tiles on the squares.
+// offsets, name, colour, four tokens in the nest), gives the computer's sides their level and
+// starts the turn cycle. Two developer aids lay tiles on the squares.
 #include "setup/BoardSetUP.h"
 
 #include <string>
@@ -92,6 +92,12 @@ void BoardSetUP::PlayerTokenGenerateWithColorSet(int32_t _playersize) {
     pc->SetPlayerGlobalPathSet(GlobalPositions::PathOfSeat(s));
     colour = colour + 1;
   }
+  // The computer's levels, and the match's own generator, seeded from the random source without
+  // drawing from it: the dice of a seeded match stay as they were, and its levels draw the same.
+  for (int32_t i = 0; i < 4; ++i)
+    gm->sideLevels[static_cast<size_t>(i)] =
+        i < _playersize && gm->IsCpuSide(i) ? computerLevels[static_cast<size_t>(i)] : core::Level::Normal;
+  gm->matchRandom.Seed(GetPlatform().random.SeedAside());
   GamePlayManager::TURN_INDEX = -1;
   gm->TurnManager();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Match.h"
 #include "platform/Node.h"
 #include "platform/Presentation.h"
 #include "platform/Sequence.h"
@@ -27,6 +28,9 @@ class BoardSetUP : public tav::ComponentOf<BoardSetUP> {
   std::array<std::string, 4> diceBgSprites;
   std::array<tav::Sprite*, 4> playerDiceBgSpriteRenderer{};
   std::vector<tav::TextInput*> playerNameListInPutFilds;
+  // The computer's level on each side of the next match, by turn-order index: the versus-computer
+  // screen gives them all its choice (the simulator one by one). A side a person plays takes none.
+  std::array<core::Level, 4> computerLevels{};
 
   ~BoardSetUP() override;
   void OnCreated() override;

@@ -1,10 +1,11 @@
-// The versus-computer selection screen: two or four sides, the colour of the person's side, and the
-// start and back buttons. The computer-match names go into the placeholders of the pass-and-play
+// The versus-computer selection screen: two or four sides, the colour of the person's side, the
+// computer's level, and the start and back buttons. The computer-match names go into the placeholders of the pass-and-play
 // name rows, which name every match.
 #include "setup/ComputerMode.h"
 
 #include <string>
 
+#include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "services/AdManager.h"
 #include "setup/BoardSetUP.h"
@@ -83,10 +84,40 @@ void ComputerMode::ColorSelect(int32_t _colorNumber) {
   }
 }
 
+namespace {
+// Where each level's button and mark sit, left to right.
+int LevelSlot(core::Level l) { return l == core::Level::Easy ? 1 : l == core::Level::Normal ? 2 : 3; }
+}  // namespace
+
+const char* ComputerMode::LevelText(core::Level _level) {
+  switch (_level) {
+    case core::Level::Easy: return "Easy picks any of its possible moves at random.";
+    case core::Level::Hard: return "Hard plays each move out in quick trial games and takes the one that wins most.";
+    case core::Level::Normal: break;
+  }
+  return "Normal captures, builds walls and runs ahead by fixed rules.";
+}
+
+void ComputerMode::LevelSelect(core::Level _level) {
+  Click();
+  GetPlatform().Settings().SetInt(kLevelKey, static_cast<int>(_level));
+  ShowLevel();
+}
+
+void ComputerMode::ShowLevel() {
+  const int stored = GetPlatform().Settings().GetInt(kLevelKey, 0);
+  level = stored == static_cast<int>(core::Level::Easy)   ? core::Level::Easy
+          : stored == static_cast<int>(core::Level::Hard) ? core::Level::Hard
+                                                          : core::Level::Normal;
+  for (int k = 1; k <= 3; ++k) Show(compureSelection, "BG/Level_HighLighter_" + std::to_string(k), k == LevelSlot(level));
+  shellnodes::SetText(compureSelection, "BG/Level_Text", LevelText(level));
+}
+
 void ComputerMode::StartGame() {
   Click();
   if (AdManager::instance) AdManager::instance->ShowInterstitial();
   BoardSetUP::playerSize = isCheck ? size : 2;
+  if (BoardSetUP::instance) BoardSetUP::instance->computerLevels.fill(level);
   if (BoardSetUP::instance) BoardSetUP::instance->BoardRotate();
   Show(gamePlay, true);
   Show(compureSelection, false);
@@ -100,7 +131,7 @@ void ComputerMode::Back() {
   SetPlayer(2);
   isCheck = false;
   Show(compureSelection, false);
-  if (StackManager::instance) StackManager::instance->ClosePopUp();
+  if (StackManager::instance) StackManager::instance->ClosePopUpOf(compureSelection);
   if (UiManager::instance) Show(UiManager::instance->main_Menu, true);
 }
 

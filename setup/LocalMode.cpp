@@ -111,7 +111,7 @@ void LocalMode::Back() {
   Click();
   ResetLocalMode();
   Show(localSelection, false);
-  if (StackManager::instance) StackManager::instance->ClosePopUp();
+  if (StackManager::instance) StackManager::instance->ClosePopUpOf(localSelection);
   if (UiManager::instance) Show(UiManager::instance->main_Menu, true);
   shellnodes::ScaleTo(At(localSelection, "BG"), 0);
 }

@@ -8,6 +8,7 @@
 #include "setup/LocalMode.h"
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using shellnodes::Show;
@@ -53,11 +54,30 @@ tav::Node* StackManager::Peek() {
   return stack.back();
 }
 
+namespace {
+void Hide(tav::Node* panel) {
+  if (!panel || panel->IsDestroyed()) return;
+  panel->SetActive(false);
+  if (panel->name != "Setting_Panel") shellnodes::ScaleTo(panel->FindChild("BG"), 0);
+}
+}  // namespace
+
 void StackManager::ClosePopUp() {
   tav::Node* top = Peek();
-  if (!top || top->IsDestroyed()) return;
-  top->SetActive(false);
-  if (top->name != "Setting_Panel") shellnodes::ScaleTo(top->FindChild("BG"), 0);
+  if (!top) return;
+  // Entries stay on the stack when they close, and one closed by its own button may lie above a
+  // panel that is still open: the most recent entry still shown is the one to close.
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (*it && !(*it)->IsDestroyed() && (*it)->ActiveSelf()) {
+      top = *it;
+      break;
+    }
+  Hide(top);
+}
+
+void StackManager::ClosePopUpOf(const tav::Node* panel) {
+  if (!Peek()) return;  // an empty stack says so, as ClosePopUp does
+  if (stack.back() == panel) Hide(stack.back());
 }
 
 void StackManager::HandleBackKey() {
@@ -78,6 +98,7 @@ void StackManager::HandleBackKey() {
 
   if (Visible(m->main_Menu)) {
     click();
+    if (StatisticsManager::instance && StatisticsManager::instance->HandleBackKey()) return;
     const bool settings = Visible(m->setting_panel);
     const bool anyPanel = Visible(m->onlinePanel) || Visible(m->QuitPanelObject) ||
                           Visible(m->Game_Rules_Panel) || settings ||
@@ -88,6 +109,7 @@ void StackManager::HandleBackKey() {
       Show(m->main_Menu, "RatUs", true);
       Show(m->main_Menu, "Share", true);
       Show(m->main_Menu, "Setting", true);
+      Show(m->main_Menu, "Statistics", true);
       m->SettingPanelOff();
       ClosePopUp();
     } else {
@@ -101,6 +123,9 @@ void StackManager::HandleBackKey() {
   const bool computer = ComputerMode::instince && Visible(ComputerMode::instince->compureSelection);
   click();
   if (local || computer) {
+    // The Statistics screen (or its reset's confirmation) stays over a selection that a tap opened
+    // below it while it grew: it is what shows on top, so it closes first, and the menu stays hidden.
+    if (StatisticsManager::instance && StatisticsManager::instance->HandleBackKey()) return;
     ClosePopUp();
     Show(m->main_Menu, true);
   } else if (Visible(m->onlinePanel)) {

@@ -18,6 +18,11 @@ class StackManager : public tav::ComponentOf<StackManager> {
   void Push(tav::Node* node);
   tav::Node* Pop();
   tav::Node* Peek();
+  // Hides the most recent entry still shown (the top entry when none is), keeping it on the stack.
   void ClosePopUp();
+  // A panel's own close (its cancel or close button): closes the top entry only when it is that
+  // panel. A screen or panel opened over it meanwhile (a tap that reached the menu while the panel
+  // was still growing) stays open.
+  void ClosePopUpOf(const tav::Node* panel);
   void HandleBackKey();
 };

@@ -40,8 +40,8 @@ void PushPanel(tav::Node* panel) {
   if (StackManager::instance && panel) StackManager::instance->Push(panel);
 }
 
-void ClosePopUp() {
-  if (StackManager::instance) StackManager::instance->ClosePopUp();
+void ClosePopUp(const tav::Node* panel) {
+  if (StackManager::instance) StackManager::instance->ClosePopUpOf(panel);
 }
 
 void ShowInterstitial() {
@@ -102,6 +102,7 @@ void UiManager::Computer() {
     PushPanel(c->compureSelection);
     c->TwoPlayer();
     c->ColorSelect(0);
+    c->ShowLevel();  // the remembered level, without a click
     GrowBody(GetPlatform(), At(c->compureSelection, "BG"),
              [this] { Show(gamePlay, "Game_Play_Canvas/SettingButton", true); });
   }
@@ -162,7 +163,7 @@ void UiManager::CencelQustion() {
     content->localPosition = {0, 0, 0};
   Show(Game_Rules_Panel, false);
   ScaleTo(At(Game_Rules_Panel, "BG"), 0);
-  ClosePopUp();
+  ClosePopUp(Game_Rules_Panel);
 }
 
 void UiManager::BackToLobbyPanel() {
@@ -182,7 +183,7 @@ void UiManager::BackButtonOk() {
   if (ComputerMode::instince) ComputerMode::instince->ResetComputerMoad();
   ResetLocalScreen();
   Show(askForConfirmation, false);
-  ClosePopUp();
+  ClosePopUp(askForConfirmation);
   ScaleTo(At(askForConfirmation, "BG"), 0);
   ShowInterstitial();
 }
@@ -191,7 +192,7 @@ void UiManager::CancelLobby() {
   ScaleTo(At(askForConfirmation, "BG"), 0);
   Click();
   Show(askForConfirmation, false);
-  ClosePopUp();
+  ClosePopUp(askForConfirmation);
 }
 
 void UiManager::QuitPanel() {
@@ -205,7 +206,7 @@ void UiManager::CancelQuit() {
   Click();
   ScaleTo(At(QuitPanelObject, "BG"), 0);
   Show(QuitPanelObject, false);
-  ClosePopUp();
+  ClosePopUp(QuitPanelObject);
 }
 
 void UiManager::Quit() {
@@ -252,6 +253,7 @@ void MenuButtons(tav::Node* menu, bool on) {
   Show(menu, "RatUs", on);
   Show(menu, "Share", on);
   Show(menu, "Setting", on);
+  Show(menu, "Statistics", on);
 }
 
 // Shows exactly one of the two images of a toggle on both the panel and the strip.
@@ -296,9 +298,7 @@ void UiManager::SettingPanelOff() {
     if (opening != settingOpenings_) return;
     MenuButtons(main_Menu, true);
     Show(setting_panel, false);
-    if (StackManager::instance && !StackManager::instance->stack.empty() &&
-        StackManager::instance->stack.back() == setting_panel)
-      ClosePopUp();
+    ClosePopUp(setting_panel);
   };
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
     GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce, done);

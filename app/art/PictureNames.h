@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 65> kPictureNames = {
+inline constexpr std::array<std::string_view, 69> kPictureNames = {
     // Board and match.
     "board",            // the cross-shaped board, unturned: colour k at seat k's corner
     "token_0", "token_1", "token_2", "token_3",  // token bodies in colours 0..3
@@ -20,6 +20,7 @@ inline constexpr std::array<std::string_view, 65> kPictureNames = {
     "turn_arrow",       // arrow next to the profile of the side to roll
     "win_badge",        // crown shown on a finished side's profile
     "profile",          // background of a side's name plate
+    "trail_mark",       // a square a side's last move crossed (tinted in the side's colour)
     // Interface.
     "panel",            // rounded light panel body
     "panel_dark",       // rounded dark panel body
@@ -30,6 +31,7 @@ inline constexpr std::array<std::string_view, 65> kPictureNames = {
     "button_round",     // small round button
     "icon_gear", "icon_back", "icon_home", "icon_close", "icon_rules", "icon_share", "icon_star",
     "icon_music_on", "icon_music_off", "icon_vibration_on", "icon_vibration_off", "icon_online",
+    "icon_stats",
     "swatch_0", "swatch_1", "swatch_2", "swatch_3",  // colour choice buttons in colours 0..3
     "select_mark",      // tick / mark of a chosen item
     "highlight_frame",  // frame around a chosen item
@@ -37,6 +39,8 @@ inline constexpr std::array<std::string_view, 65> kPictureNames = {
     "menu_background",  // background of the main menu and selection screens
     "place_circle",     // winner board place marker
     "name_plate",       // winner board name plate
+    "chart_bar",        // a bar of the statistics' dice chart
+    "chart_line",       // the chart's dashed line of what a fair die would show
     "rules_wall", "rules_safe", "rules_capture", "rules_lane",  // How to Play: a wall, a safe square,
                                                                // a capture, the home lane
 };

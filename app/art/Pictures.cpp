@@ -401,6 +401,15 @@ Glyph GlyphFor(std::string_view name) {
   if (name == "icon_music_off") return [](P2 p) { return WithSlash(p, NoteGlyph(p)); };
   if (name == "icon_vibration_on") return PhoneGlyph;
   if (name == "icon_vibration_off") return [](P2 p) { return WithSlash(p, PhoneGlyph(p)); };
+  if (name == "icon_stats")
+    return [](P2 p) {
+      // Three bars of a chart on their baseline.
+      float d = Line(p, {-0.36f, 0.32f}, {0.36f, 0.32f}, 0.035f);
+      const float xs[3] = {-0.21f, 0.f, 0.21f}, tops[3] = {0.02f, -0.34f, -0.14f};
+      for (int i = 0; i < 3; ++i)
+        d = std::min(d, SdRoundBox(p, {xs[i], (tops[i] + 0.25f) / 2}, {0.075f, (0.25f - tops[i]) / 2}, 0.02f));
+      return d;
+    };
   if (name == "icon_online")
     return [](P2 p) {
       float d = std::fabs(SdCircle(p, {0, 0}, 0.34f)) - 0.035f;
@@ -707,6 +716,13 @@ Image PaintPicture(std::string_view name, int width, int height, bool smoothUp) 
     r.Fill([&](P2 p) { return SdRoundBox(p, c, half, t); }, Color{1, 0.6f, 0.0f, 0.3f});
     r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, t)) - t * 0.75f; }, Color{0.25f, 0.1f, 0, 0.85f});
     r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, t)) - t * 0.45f; }, Rgb(0xFF8F00));
+  } else if (name == "trail_mark") {
+    // White, for the sprite's colour to tint: a soft fill inside a firmer rounded edge.
+    const P2 c{r.W() / 2.f, r.H() / 2.f};
+    const float t = std::max(1.5f, 0.1f * r.S());
+    const P2 half{r.W() / 2.f - t, r.H() / 2.f - t};
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, half, 2 * t); }, Color{1, 1, 1, 0.45f});
+    r.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, c, half, 2 * t)) - t * 0.5f; }, kWhite);
   } else if (name == "tile_row" || name == "tile_column" || name == "box") {
     const P2 c{r.W() / 2.f, r.H() / 2.f};
     const float t = std::max(1.f, 0.05f * r.S());
@@ -772,6 +788,18 @@ Image PaintPicture(std::string_view name, int width, int height, bool smoothUp) 
     r.Fill([&](P2 p) { return SdRoundBox(p, c, half, half.y); }, Rgb(0xC89B5A));
     r.Fill([&](P2 p) { return SdRoundBox(p, c, {half.x - 3, half.y - 3}, half.y - 3); },
            [&](P2 p) { return Mix(kWhite, kCream, p.y / r.H()); });
+  } else if (name == "chart_bar") {
+    const P2 c{r.W() / 2.f, r.H() / 2.f};
+    const float rad = std::min({r.W() / 2.f, r.H() / 2.f, 6.f});
+    r.Fill([&](P2 p) { return SdRoundBox(p, c, {r.W() / 2.f, r.H() / 2.f}, rad); },
+           [&](P2 p) { return Mix(Rgb(0x5C6BC0), Rgb(0x303F9F), std::clamp(p.x / r.W(), 0.f, 1.f)); });
+  } else if (name == "chart_line") {
+    // Dashes of a fixed length in pixels, whatever the width.
+    const float h = r.H() / 2.f, dash = std::max(4.f, 3.f * static_cast<float>(r.H()));
+    r.Fill([&](P2 p) {
+      const float along = std::fmod(p.x, 2 * dash) - dash / 2;
+      return std::max(std::fabs(p.y - h) - h * 0.6f, std::fabs(along) - dash / 2);
+    }, Rgb(0xD8432F));
   } else if (name == "input_field") {
     const P2 c{r.W() / 2.f, r.H() / 2.f};
     const P2 half{r.W() / 2.f - 1, r.H() / 2.f - 1};

@@ -49,7 +49,8 @@ class DesktopApp {
   void Run();
 
   // Keyboard play. Focusables: what the frame may move through, in reading order (while a choice
-  // of tokens is open, only the offered tokens and die buttons).
+  // of tokens is open, only the offered tokens, the die buttons and the hint button; Enter on the
+  // hint button takes the frame to the move it frames).
   std::vector<tav::Node*> Focusables() const;
   bool OnPlayKey(tav::sdl::PlayKey key);
   // The framed item. It only ever sits on something that takes a tap now: when a dialog comes over

@@ -5,8 +5,10 @@
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
@@ -16,6 +18,24 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
   if (screen == "menu") return {};
   if (screen == "settings") return app.TapButton(ui->main_Menu, {"setting"}) ? (app.Settle(1.0), "") : "no settings button";
   if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
+  if (screen == "stats" || screen == "stats-reset") {
+    // After a two-side match against the computer and one in four, so that there is something to
+    // show; then the screen, and for the other its reset's confirmation over it.
+    for (int sides : {2, 4}) {
+      if (!OpenComputerMatch(app, sides, 0)) return "could not start a match";
+      if (!PlayMatchToEnd(app)) return "the match did not end";
+      app.Settle(2.0);
+      if (!app.TapButton(ui->winnerPanel, {"main menu"})) return "no main menu button on the winner board";
+      app.Settle(1.0);
+    }
+    if (!app.TapButton(ui->main_Menu, {"statistics"})) return "no statistics button";
+    app.Settle(1.0);
+    if (screen == "stats") return {};
+    StatisticsManager* stats = StatisticsManager::instance;
+    if (!stats || !app.TapButton(stats->statisticsPanel, {"reset"})) return "no reset button";
+    app.Settle(1.0);
+    return {};
+  }
   if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer"}) ? (app.Settle(1.0), "") : "no computer button";
   if (screen == "local") return app.TapButton(ui->main_Menu, {"local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
   if (screen == "turn" || screen == "leave" || screen == "strip") {
@@ -27,6 +47,14 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
     if (!app.TapButton(ui->gamePlay, {screen == "leave" ? "back_button" : "settingbutton"})) return "no such button";
     app.Settle(1.0);
     return {};
+  }
+  if (screen == "hint") {
+    // A choice of tokens with the hint's frame on the one Hard would move.
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    if (!PlayUntilChoice(app) || !MoveHint::instance) return "no choice of tokens came up";
+    if (!app.TapButton(ui->gamePlay, {"hint_button"})) return "no hint button";
+    app.Settle(0.3);
+    return MoveHint::instance->Shown() ? "" : "the hint did not show";
   }
   if (screen == "choice") {
     // The die-choice panel: play on until the person has tokens to choose from, then tap them in

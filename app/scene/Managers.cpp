@@ -3,6 +3,7 @@
 #include "app/scene/SceneContext.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "services/AdManager.h"
 #include "services/PluginWrapper.h"
 #include "services/RemoteConfigManager.h"
@@ -12,6 +13,7 @@
 #include "shell/SingletonPersistanceClass.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -21,12 +23,14 @@ void BuildManagers(SceneContext& ctx) {
   ctx.managers = m;
   m->AddComponent<UiManager>();
   m->AddComponent<GamePlayManager>();
+  m->AddComponent<MoveHint>();
   m->AddComponent<BoardSetUP>();
   m->AddComponent<ComputerMode>();
   m->AddComponent<LocalMode>();
   m->AddComponent<RemoteConfigManager>();
   m->AddComponent<AdManager>();
   m->AddComponent<PluginWrapper>();
+  m->AddComponent<StatisticsManager>();
 
   Node* soundTemplate = ctx.templates->AddChild("SoundManager");
   soundTemplate->tag = "sound";

@@ -4,6 +4,8 @@
 // the rules engine and the setup controller to them.
 #include <string>
 
+#include "app/scene/BoardSquares.h"
+#include "app/scene/MoveTrail.h"
 #include "app/scene/SceneContext.h"
 #include "board/GlobalPositions.h"
 #include "board/PlayerController.h"
@@ -21,12 +23,6 @@ namespace {
 
 // Board units (the board spans about +-2.85); interface pieces under world canvases in pixels.
 constexpr float kPixelsPerUnit = 80.f;
-constexpr float kSquareLong = 0.54f, kSquareShort = 0.27f;
-
-tav::Vector2 SquareSize(int g) {
-  return GlobalPositions::isRowOrColumn[static_cast<size_t>(g)] == 1 ? tav::Vector2{kSquareLong, kSquareShort}
-                                                                      : tav::Vector2{kSquareShort, kSquareLong};
-}
 
 tav::Sprite* AddSprite(Node* n, const char* picture, tav::Vector2 size, const char* layer, int order = 0) {
   auto* s = n->AddComponent<tav::Sprite>();
@@ -67,6 +63,10 @@ Node* BuildTokenTemplate(Node* templates) {
   ring->SetActive(false);
   Node* plus = pic->AddChild("IconPlus");
   AddSprite(plus, "token_plus", {0.4f, 0.4f}, "Player", 2);
+  // The hint's frame round the token, as large as the desktop's keyboard frame round its tap area.
+  Node* hint = pic->AddChild("Hint_Frame");
+  AddSprite(hint, "focus_frame", {1.56f, 1.56f}, "Player", 3);
+  hint->SetActive(false);
   Node* text = pic->AddChild("DiceText");
   auto* label = text->AddComponent<tav::TextLabel>();
   label->size = {1.4f, 0.6f};
@@ -178,6 +178,10 @@ Node* BuildDiceOption(Node* parent, GamePlayManager* gm) {
         Click();
         option->DiceTwoButtonClick();
       });
+    // The hint's frame round the button, as the keyboard frame is drawn round it.
+    Node* frame = b->AddChild("Hint_Frame");
+    AddSprite(frame, "focus_frame", {90, 90}, "UI");
+    frame->SetActive(false);
     Node* t = b->AddChild("Text");
     auto* label = t->AddComponent<tav::TextLabel>();
     label->size = {62, 50};
@@ -235,6 +239,9 @@ void BuildMatchScreen(SceneContext& ctx) {
     AddSprite(marker, "wall_highlight", {sq.x + 0.2f, sq.y + 0.2f}, "Highlight");
     marker->SetActive(false);
   }
+
+  // Under the tokens: the marks of each side's last moves, and the bonuses shown over tokens.
+  ctx.managers->AddComponent<MoveTrail>()->holder = boardParent->AddChild("Move_Trail");
 
   std::array<Node*, 4> tokenParents{};
   for (int s = 0; s < 4; ++s) tokenParents[static_cast<size_t>(s)] = boardParent->AddChild("Player_" + std::to_string(s + 1) + "_Tokens");

@@ -120,6 +120,7 @@ void ScreenLayout::Apply() {
   choiceCanvas.Restore();
   winnerPanel.Restore();
   message.Restore();
+  hintButton.Restore();
   if (message.node)
     if (auto* l = message.node->GetComponent<tav::TextLabel>()) l->size = messageSize;
   scene.pixelsPerUnit = viewPixelsPerUnit;
@@ -175,6 +176,10 @@ void ScreenLayout::Landscape(Vector2 screen) {
       if (auto* l = message.node->GetComponent<tav::TextLabel>())
         l->size.x = std::min(messageSize.x, (outer - inner) * ppu / kc - 10);
     }
+  // The hint button at the foot of the left column, under the lower side's plate.
+  if (hintButton.node)
+    if (const tav::Canvas* canvas = ScreenCanvasOf(hintButton.node))
+      hintButton.node->localPosition.x = -(centre - plateShift) * ppu / scene.CanvasScale(*canvas);
 }
 
 void ScreenLayout::FitCovers() {
@@ -392,6 +397,10 @@ void BuildScreenLayout(SceneContext& ctx) {
     Node* message = canvas->FindChild("DiseAdd_Text");
     AnchorTo(message, {0, 0.5f});
     layout->message.Keep(message);
+    // The hint button keeps to the foot of the screen.
+    Node* hint = canvas->FindChild("Hint_Button");
+    AnchorTo(hint, {0, -0.5f});
+    layout->hintButton.Keep(hint);
     if (auto* l = message ? message->GetComponent<tav::TextLabel>() : nullptr) layout->messageSize = l->size;
   }
   if (ctx.uiCanvas) layout->winnerPanel.Keep(ctx.uiCanvas->FindChild("Winner_Panel"));

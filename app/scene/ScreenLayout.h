@@ -48,7 +48,7 @@ class ScreenLayout : public tav::ComponentOf<ScreenLayout> {
   };
 
   std::array<Side, 4> sides;
-  Kept choiceCanvas, winnerPanel, message;
+  Kept choiceCanvas, winnerPanel, message, hintButton;
   tav::Vector2 messageSize{};
   float viewPixelsPerUnit = 80;
   tav::Vector2 viewOrigin{240, 400};

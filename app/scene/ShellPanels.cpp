@@ -1,5 +1,6 @@
-// Scene content of the shell's panels: the match screen's buttons, message line and settings strip,
-// the rules panel, the leave and quit confirmations, the settings panel and the winner board.
+// Scene content of the shell's panels: the match screen's buttons, message line, hint button and
+// settings strip, the rules panel, the leave and quit confirmations, the settings panel and the
+// winner board.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/scene/SceneContext.h"
 #include "app/scene/ShellWidgets.h"
 #include "platform/Presentation.h"
+#include "rules/MoveHint.h"
 #include "shell/UiManager.h"
 #include "shell/WinnerListSet.h"
 
@@ -52,9 +54,9 @@ constexpr RulesSection kRules[] = {
      "Doubles give another roll. The third doubles in a row are not played: your most advanced token still "
      "on its way goes back to its nest and the turn passes.",
      ""},
-    {"Computer", "THE COMPUTER",
-     "It captures when it can, else builds a wall, else moves a token off an opponent's start square, and "
-     "otherwise advances its leading token.",
+    {"Computer", "THE COMPUTER: EASY, NORMAL OR HARD",
+     "Easy moves at random. Normal captures, else builds a wall, else runs ahead. Hard tries each move in "
+     "quick trial games and plays the one that wins most.",
      ""},
 };
 
@@ -262,6 +264,10 @@ void BuildShellMatchCanvas(SceneContext& ctx) {
       ->SetActive(false);
   // Between the two turn arrows that may show above the upper plates.
   Label(canvasNode, "DiseAdd_Text", "", 20, {210, 34}, {0, 388}, kPaper, true);
+  // Below the lower plates, shown while a person chooses a move.
+  if (auto* hint = ctx.managers->GetComponent<MoveHint>())
+    hint->button = ButtonNode(canvasNode, "Hint_Button", "button", {150, 56}, {0, -380}, "Hint",
+                              [hint] { hint->ShowHint(); }, 22);
 
   // The strip's toggles rest behind its close button and slide out to the left of it.
   Node* strip = canvasNode->AddChild("Setting_Game_Play");

@@ -8,6 +8,7 @@
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
 #include "shell/ScreenAdaption.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 #include "shell/WinnerListSet.h"
 
@@ -42,9 +43,11 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
     float x;
     std::function<void()> onClick;
   };
-  const Small smalls[] = {{"RatUs", "icon_star", "Rate", -120, [ui] { ui->RateUs(); }},
-                          {"Share", "icon_share", "Share", 0, [ui] { ui->ShareApp(); }},
-                          {"Setting", "icon_gear", "Settings", 120, [ui] { ui->Setting(); }}};
+  StatisticsManager* stats = ctx.managers->GetComponent<StatisticsManager>();
+  const Small smalls[] = {{"RatUs", "icon_star", "Rate", -165, [ui] { ui->RateUs(); }},
+                          {"Share", "icon_share", "Share", -55, [ui] { ui->ShareApp(); }},
+                          {"Statistics", "icon_stats", "Statistics", 55, [stats] { stats->Open(); }},
+                          {"Setting", "icon_gear", "Settings", 165, [ui] { ui->Setting(); }}};
   for (const Small& s : smalls) {
     // High enough that the captions stay clear of the banner strip along the bottom edge.
     Node* b = IconButton(menu, s.name, s.icon, 76, {s.x, -298}, s.onClick);
@@ -67,6 +70,7 @@ void BuildShellScreens(SceneContext& ctx) {
   BuildShellSelectionScreens(ctx);
   BuildShellMatchCanvas(ctx);
   BuildShellPanels(ctx);
+  BuildStatisticsScreen(ctx);
 
   Node* canvasNode = ctx.uiCanvas;
   ui->main_Menu = ctx.mainMenu;

@@ -56,24 +56,43 @@ void BuildComputerScreen(SceneContext& ctx, ComputerMode* c) {
   Node* bg = ScreenBody(screen, "Play vs Computer");
   IconButton(bg, "Back_Button", "icon_back", 64, {-190, 368}, [c] { c->Back(); });
 
-  Label(bg, "Sides_Label", "Number of sides", 22, {360, 34}, {0, 250}, kPaper, true);
-  ButtonNode(bg, "Two_Button", "button", {150, 64}, {-90, 185}, "2 Sides", [c] { c->TwoPlayer(); }, 24);
-  Picture(bg, "HighLighter_1", "highlight_frame", {168, 82}, {-90, 185});
-  ButtonNode(bg, "Four_Button", "button", {150, 64}, {90, 185}, "4 Sides", [c] { c->FourPlayer(); }, 24);
-  Picture(bg, "HighLighter_2", "highlight_frame", {168, 82}, {90, 185})->SetActive(false);
+  Label(bg, "Sides_Label", "Number of sides", 22, {360, 34}, {0, 268}, kPaper, true);
+  ButtonNode(bg, "Two_Button", "button", {150, 64}, {-90, 208}, "2 Sides", [c] { c->TwoPlayer(); }, 24);
+  Picture(bg, "HighLighter_1", "highlight_frame", {168, 82}, {-90, 208});
+  ButtonNode(bg, "Four_Button", "button", {150, 64}, {90, 208}, "4 Sides", [c] { c->FourPlayer(); }, 24);
+  Picture(bg, "HighLighter_2", "highlight_frame", {168, 82}, {90, 208})->SetActive(false);
 
-  Label(bg, "Colour_Label", "Your colour", 22, {360, 34}, {0, 85}, kPaper, true);
+  Label(bg, "Colour_Label", "Your colour", 22, {360, 34}, {0, 128}, kPaper, true);
   for (int k = 0; k < 4; ++k) {
     const float x = -150.f + 100.f * static_cast<float>(k);
     const std::string n = std::to_string(k + 1);
-    ButtonNode(bg, "Color_" + n, "swatch_" + std::to_string(k), {84, 84}, {x, 10}, {},
+    ButtonNode(bg, "Color_" + n, "swatch_" + std::to_string(k), {84, 84}, {x, 58}, {},
                [c, k] { c->ColorSelect(k); });
-    Picture(bg, "Color_HighLighter_" + n, "highlight_frame", {102, 102}, {x, 10})->SetActive(k == 0);
-    Picture(bg, "Color_Selecter_" + n, "select_mark", {34, 34}, {x + 28, -18})->SetActive(k == 0);
+    Picture(bg, "Color_HighLighter_" + n, "highlight_frame", {102, 102}, {x, 58})->SetActive(k == 0);
+    Picture(bg, "Color_Selecter_" + n, "select_mark", {34, 34}, {x + 28, 30})->SetActive(k == 0);
   }
-  Label(bg, "Hint", "You play the first seat;\nthe computer plays the others.", 17, {400, 50},
-        {0, -90}, kPaper, false, true);
-  ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -215}, "Start", [c] { c->StartGame(); }, 28);
+
+  // The computer's level, Easy to Hard from left to right, with what the chosen one does.
+  Label(bg, "Level_Label", "Computer level", 22, {360, 34}, {0, -26}, kPaper, true);
+  const struct {
+    const char* button;
+    const char* text;
+    core::Level level;
+  } levels[] = {{"Level_Easy", "Easy", core::Level::Easy},
+                {"Level_Normal", "Normal", core::Level::Normal},
+                {"Level_Hard", "Hard", core::Level::Hard}};
+  for (int k = 0; k < 3; ++k) {
+    const float x = -130.f + 130.f * static_cast<float>(k);
+    const core::Level level = levels[k].level;
+    ButtonNode(bg, levels[k].button, "button", {118, 60}, {x, -86}, levels[k].text, [c, level] { c->LevelSelect(level); },
+               22);
+    Picture(bg, "Level_HighLighter_" + std::to_string(k + 1), "highlight_frame", {134, 78}, {x, -86})
+        ->SetActive(level == core::Level::Normal);
+  }
+  Label(bg, "Level_Text", ComputerMode::LevelText(core::Level::Normal), 17, {400, 46}, {0, -150}, kPaper, false,
+        true);
+  Label(bg, "Hint", "You play the first seat, the computer the others.", 16, {380, 24}, {0, -202}, kPaper);
+  ButtonNode(bg, "Start_Button", "button_green", {260, 72}, {0, -268}, "Start", [c] { c->StartGame(); }, 28);
 }
 
 void BuildNameRow(Node* rows, const char* name, float y, int seat) {

@@ -71,3 +71,4 @@ inline tav::Node* IconButton(tav::Node* parent, std::string name, std::string ic
 void BuildShellSelectionScreens(SceneContext& ctx);
 void BuildShellMatchCanvas(SceneContext& ctx);
 void BuildShellPanels(SceneContext& ctx);
+void BuildStatisticsScreen(SceneContext& ctx);  // the statistics screen and its reset's confirmation

@@ -7,10 +7,14 @@
 #include "core/Check.h"
 #include "core/Driver.h"
 
-
 CoreSimulator::CoreSimulator(uint64_t seed, bool check) : dice_(seed), person_(seed), check_(check) {
   events_.record = true;
   events_.logs = false;  // the simulator writes no log
+}
+
+void CoreSimulator::SetLevels(std::vector<SeatPlayer> levels) {
+  levels_ = std::move(levels);
+  rec_.levels = TraceLevels(levels_);
 }
 
 bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed) {
@@ -26,6 +30,16 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
   const bool cpu = mode == PlayerModeSelection::cpu;
   if (cpu) person_.ChooseColour();  // the person picks a colour; it changes nothing the rules see
   core::Match m = core::LayOut(sides, cpu);
+  // As the app's lay-out seeds it: from the dice's source, without drawing from it, so that the
+  // dice stay the same and the scene engine's match draws the same.
+  m.random.Seed(dice_.SeedAside());
+  for (int32_t i = 0; i < m.sideCount && static_cast<size_t>(i) < levels_.size(); ++i) {
+    const SeatPlayer p = levels_[static_cast<size_t>(i)];
+    m.sides[i].cpu = p != SeatPlayer::person;
+    m.SetLevel(i, p == SeatPlayer::easy   ? core::Level::Easy
+                  : p == SeatPlayer::hard ? core::Level::Hard
+                                          : core::Level::Normal);
+  }
   events_.clear();
 
   std::string problem;

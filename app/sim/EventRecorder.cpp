@@ -25,7 +25,13 @@ void EventRecorder::Begin(MatchOutcome* out, int32_t match, int32_t sides, Playe
   AppendInt(*trace, sides);
   *trace += ",\"mode\":\"";
   *trace += ModeName(mode);
-  *trace += "\"}\n";
+  *trace += '"';
+  if (!levels.empty()) {
+    *trace += ",\"levels\":[";
+    *trace += levels;
+    *trace += ']';
+  }
+  *trace += "}\n";
 }
 
 void EventRecorder::Open(const char* ev, int32_t side) {

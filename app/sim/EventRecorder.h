@@ -24,6 +24,9 @@ class EventRecorder {
   std::array<int64_t, 6> faces{};  // every die face rolled, over all matches
   uint64_t progress = 0;           // events seen, over all matches
   bool ended = false;
+  // Who plays each side, as the match line's "levels" (names in quotes, comma-separated); empty:
+  // the mode says, and the match line has no such field.
+  std::string levels;
 
   void Begin(MatchOutcome* out, int32_t match, int32_t sides, PlayerModeSelection mode);
   void Idle() { out_ = &idle_; }

@@ -43,13 +43,16 @@ std::string CheckMatch(const MatchCheckInput& in) {
 
   if (std::string problem = core::CheckMatch(gm->Snap()); !problem.empty()) return problem;
 
-  if (in.cpuMode)
-    for (int32_t i = 1; i < sides; ++i) {
+  for (int32_t i = 0; i < sides; ++i) {
+    // The sides the engine plays by the computer: named one by one (--levels), else by the mode.
+    const bool computer = gm->computerSides >= 0 ? gm->IsCpuSide(i) : in.cpuMode && i != 0;
+    if (computer) {
       const tav::Node* sideNode = gm->playPlayerOnBoard[static_cast<size_t>(i)];
       const tav::Node* dices = sideNode ? sideNode->Child(1) : nullptr;
       const auto* tap = dices ? dices->GetComponent<tav::TapArea>() : nullptr;
       if (tap && tap->enabled && dices->ActiveInHierarchy()) return Say("the computer's dice of side ", i, " take taps");
     }
+  }
   return {};
 }
 

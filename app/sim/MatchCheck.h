@@ -9,7 +9,8 @@ class GamePlayManager;
 
 struct MatchCheckInput {
   const GamePlayManager* gm = nullptr;
-  // In a match against the computer the computer's dice must never take a tap.
+  // In a match against the computer the computer's dice must never take a tap (nor those of the
+  // sides the rules engine's computerSides names, when it names them).
   bool cpuMode = false;
 };
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numbers>
 #include <thread>
 #include <type_traits>
 
 #include "app/sim/Simulator.h"
 #include "core/Board.h"
+#include "services/OpenAddress.h"
 
 void SimTotals::Add(const MatchOutcome& m, int32_t sides) {
   ++matches;
@@ -58,26 +58,72 @@ uint64_t MatchSeed(uint64_t runSeed, int64_t match) {
   return runSeed ^ z ^ (z >> 31);
 }
 
-double ChiSquareFair(const std::array<int64_t, 6>& faces) {
-  int64_t n = 0;
-  for (int64_t c : faces) n += c;
-  if (n == 0) return 0;
-  const double e = static_cast<double>(n) / 6.0;
-  double x = 0;
-  for (int64_t c : faces) x += (static_cast<double>(c) - e) * (static_cast<double>(c) - e) / e;
-  return x;
+const char* SeatPlayerName(SeatPlayer p) {
+  switch (p) {
+    case SeatPlayer::person: return "person";
+    case SeatPlayer::easy: return "easy";
+    case SeatPlayer::normal: return "normal";
+    case SeatPlayer::hard: return "hard";
+  }
+  return "?";
 }
 
-// Upper tail of the chi-square distribution with 5 degrees of freedom, in closed form for an odd
-// number of degrees: Q = erfc(sqrt(x/2)) + sqrt(2x/pi) e^(-x/2) (1 + x/3).
-double ChiSquareTail5(double x) {
-  if (x <= 0) return 1.0;
-  const double q = std::erfc(std::sqrt(x / 2.0)) +
-                   std::sqrt(2.0 * x / std::numbers::pi) * std::exp(-x / 2.0) * (1.0 + x / 3.0);
-  return std::min(1.0, std::max(0.0, q));
+std::string TraceLevels(const std::vector<SeatPlayer>& levels) {
+  std::string text;
+  for (SeatPlayer p : levels) {
+    if (!text.empty()) text += ',';
+    text += std::string("\"") + SeatPlayerName(p) + '"';
+  }
+  return text;
+}
+
+bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>& out, std::string& why) {
+  out.clear();
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    const std::string word = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    SeatPlayer p;
+    if (word == "easy")
+      p = SeatPlayer::easy;
+    else if (word == "normal")
+      p = SeatPlayer::normal;
+    else if (word == "hard")
+      p = SeatPlayer::hard;
+    else if (word == "person")
+      p = SeatPlayer::person;
+    else {
+      const std::string shown = LogSafe(word, 120);  // what was typed, made safe to print
+      why = "--levels takes easy, normal, hard or person for each seat, not '" + shown + "'";
+      out.clear();
+      return false;
+    }
+    out.push_back(p);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (static_cast<int32_t>(out.size()) != sides) {
+    why = "--levels needs one level for each of the " + std::to_string(sides) + " seats in play, not " +
+          std::to_string(out.size());
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 namespace {
+
+// A share with its 95 % interval (Wilson's score interval), in per cent.
+struct Share {
+  double p = 0, lo = 0, hi = 0;
+};
+Share ShareOf(int64_t k, int64_t n) {
+  if (n <= 0) return {};
+  const double z = 1.959963984540054, nn = static_cast<double>(n), p = static_cast<double>(k) / nn;
+  const double centre = (p + z * z / (2 * nn)) / (1 + z * z / nn);
+  const double half = z / (1 + z * z / nn) * std::sqrt(p * (1 - p) / nn + z * z / (4 * nn * nn));
+  return {100 * p, 100 * std::max(0.0, centre - half), 100 * std::min(1.0, centre + half)};
+}
 
 std::string OrderLine(int64_t k, const MatchOutcome& m) {
   std::string line = "match " + std::to_string(k) + ":";
@@ -120,6 +166,23 @@ void PrintSummary(const SimOptions& options, const SimTotals& t, std::ostream& o
     out << buf;
   }
   out << "\n";
+  if (!options.levels.empty()) {
+    // Who played each seat, and each seat's share of the wins with its 95 % interval.
+    out << "  levels:            ";
+    for (size_t i = 0; i < options.levels.size(); ++i) {
+      std::snprintf(buf, sizeof buf, " seat %d: %s", core::SeatOfTurn(options.sides, static_cast<int32_t>(i)),
+                    SeatPlayerName(options.levels[i]));
+      out << buf;
+    }
+    out << "\n  win share by seat: ";
+    for (size_t i = 0; i < options.levels.size(); ++i) {
+      const int32_t seat = core::SeatOfTurn(options.sides, static_cast<int32_t>(i));
+      const Share sh = ShareOf(t.winsBySeat[static_cast<size_t>(seat)], t.matches);
+      std::snprintf(buf, sizeof buf, " seat %d: %.1f%% (%.1f-%.1f%%)", seat, sh.p, sh.lo, sh.hi);
+      out << buf;
+    }
+    out << "\n";
+  }
   int64_t dice = 0;
   for (int64_t c : t.faces) dice += c;
   std::snprintf(buf, sizeof buf, "  die faces rolled:   %lld dice\n", static_cast<long long>(dice));
@@ -174,7 +237,10 @@ int RunOn(Engine& sim, const SimOptions& options, std::ostream& out, std::ostrea
 int RunCoreOnThreads(const SimOptions& options, std::ostream& out, std::ostream& err) {
   const int32_t jobs = std::max(1, options.jobs);
   std::vector<std::unique_ptr<CoreSimulator>> sims;
-  for (int32_t j = 0; j < jobs; ++j) sims.push_back(std::make_unique<CoreSimulator>(options.seed, options.check));
+  for (int32_t j = 0; j < jobs; ++j) {
+    sims.push_back(std::make_unique<CoreSimulator>(options.seed, options.check));
+    sims.back()->SetLevels(options.levels);
+  }
   const int64_t block = static_cast<int64_t>(jobs) * (options.trace ? 16 : 256);
   std::vector<Played> played(static_cast<size_t>(std::min<int64_t>(block, options.matches)));
   for (int64_t first = 1; first <= options.matches; first += block) {
@@ -217,9 +283,11 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
   if (options.engine == SimEngine::scene) {
     // The scene keeps its controllers in static instances: one app, on one thread.
     Simulator sim(options.seed, options.check, options.trace);
+    sim.SetLevels(options.levels);
     return RunOn(sim, options, out, err);
   }
   if (options.jobs > 1) return RunCoreOnThreads(options, out, err);
   CoreSimulator sim(options.seed, options.check);
+  sim.SetLevels(options.levels);
   return RunOn(sim, options, out, err);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@ int RunSimulate(const CommandLine& cl) {
   options.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   if (cl.seed) options.seed = *cl.seed;
   std::string tracePath;
+  std::optional<std::string> levels;
   uint64_t v = 0;
   // One row for each option of the command.
   const std::vector<Option> table = {
@@ -50,6 +52,12 @@ int RunSimulate(const CommandLine& cl) {
          options.jobs = static_cast<int32_t>(v);
          return p;
        }},
+      {"--levels", "L,L,..",
+       [&](const std::string& s) {
+         levels = s;
+         return s.empty() ? std::string("--levels needs a level for each seat, such as hard,normal,normal,normal")
+                          : std::string();
+       }},
       {"--check", "",
        [&](const std::string&) {
          options.check = true;
@@ -62,6 +70,12 @@ int RunSimulate(const CommandLine& cl) {
        }},
   };
   if (std::string problem = ParseOptions(cl.args, table); !problem.empty()) return Reject("simulate", problem);
+
+  // Read once every option is known: the number of levels depends on --sides.
+  if (levels) {
+    std::string why;
+    if (!ParseLevels(*levels, options.sides, options.levels, why)) return Reject("simulate", why);
+  }
 
   std::ofstream trace;
   if (!tracePath.empty()) {

@@ -1,5 +1,5 @@
 // The scene engine: headless matches of the whole app on the virtual clock, with a person's taps
-// played for the simulated person; see Simulator.h.
+// played for the simulated person and the computer's sides at their levels; see Simulator.h.
 #include "app/sim/Simulator.h"
 
 #include <algorithm>
@@ -82,8 +82,28 @@ void Simulator::FlushTrace() {
   traceText_.clear();
 }
 
+void Simulator::SetLevels(std::vector<SeatPlayer> levels) {
+  levels_ = std::move(levels);
+  rec_.levels = TraceLevels(levels_);
+}
+
 void Simulator::LayOut(int32_t sides, PlayerModeSelection mode) {
   UiManager::instance->myMode = mode;
+  // Who plays each side, before the lay-out starts the first turn: the mode, or --levels.
+  GamePlayManager* rules = GamePlayManager::instance;
+  BoardSetUP::instance->computerLevels = {};
+  rules->computerSides = -1;
+  if (!levels_.empty()) {
+    rules->computerSides = 0;
+    for (size_t i = 0; i < levels_.size() && i < 4; ++i) {
+      const SeatPlayer p = levels_[i];
+      if (p == SeatPlayer::person) continue;
+      rules->computerSides |= 1 << i;
+      BoardSetUP::instance->computerLevels[i] = p == SeatPlayer::easy   ? core::Level::Easy
+                                                : p == SeatPlayer::hard ? core::Level::Hard
+                                                                        : core::Level::Normal;
+    }
+  }
   // The names: the placeholders the selection screen writes for this many sides.
   if (mode == PlayerModeSelection::cpu) {
     if (ComputerMode::instince) ComputerMode::instince->SetPlayer(sides == 2 ? 2 : 4);
@@ -115,18 +135,21 @@ void Simulator::LayOut(int32_t sides, PlayerModeSelection mode) {
 
 void Simulator::Leave() {
   seen_.clear();  // the tokens go with the match
-  if (GamePlayManager::instance) GamePlayManager::instance->GameReset();
+  if (GamePlayManager::instance) {
+    GamePlayManager::instance->GameReset();
+    GamePlayManager::instance->computerSides = -1;
+  }
   if (BoardSetUP::instance && BoardSetUP::instance->Board) BoardSetUP::instance->Board->localTurn = 0;
 }
 
 // A person looks at the board and taps what asks for it: a die button of an open die-choice panel,
 // else one of the offered tokens, else the dice of the side to roll. Sets acted when it tapped.
-bool Simulator::PersonActs(PlayerModeSelection mode, bool& acted) {
+bool Simulator::PersonActs(bool& acted) {
   acted = false;
   GamePlayManager* gm = GamePlayManager::instance;
   const int32_t turn = GamePlayManager::TURN_INDEX;
   if (!gm || turn < 0 || turn >= static_cast<int32_t>(seen_.size())) return true;
-  if (mode == PlayerModeSelection::cpu && turn != 0) return true;
+  if (gm->IsCpuSide(turn)) return true;  // the computer plays this side
 
   const SideSeen& side = seen_[static_cast<size_t>(turn)];
   const tav::Node* target = nullptr;
@@ -220,7 +243,7 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
     }
     if (rec_.ended) break;
     bool acted = false;
-    if (!PersonActs(mode, acted)) {
+    if (!PersonActs(acted)) {
       ok = false;
       break;
     }

@@ -9,17 +9,28 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/HeadlessGame.h"
 #include "app/sim/EventRecorder.h"
 #include "app/sim/SimPerson.h"
 #include "core/Events.h"
+#include "core/Fairness.h"
+#include "core/Random.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
 #include "shell/PlayerModeSelection.h"
 
 enum class SimEngine { core, scene };
+
+// Who plays a seat under --levels: the simulated person, or the computer at a level.
+enum class SeatPlayer : uint8_t { person, easy, normal, hard };
+const char* SeatPlayerName(SeatPlayer p);
+// The match line's "levels" of the trace: the names in quotes, comma-separated.
+std::string TraceLevels(const std::vector<SeatPlayer>& levels);
+// "hard,normal,normal,normal": one entry per side in play, in seat order; false on anything else.
+bool ParseLevels(const std::string& text, int32_t sides, std::vector<SeatPlayer>& out, std::string& why);
 
 struct SimOptions {
   int32_t matches = 1;
@@ -30,6 +41,7 @@ struct SimOptions {
   std::ostream* trace = nullptr;  // null: no trace, and nothing is formatted for it
   SimEngine engine = SimEngine::core;
   int32_t jobs = 1;  // threads for the core engine; the scene engine plays on one
+  std::vector<SeatPlayer> levels;  // per side in play; empty: the mode says who plays (as always)
 };
 
 struct SimTotals {
@@ -41,9 +53,9 @@ struct SimTotals {
   void Merge(const SimTotals& o);
 };
 
-// Pearson's statistic of the faces against a fair die, and its upper tail with 5 degrees of freedom.
-double ChiSquareFair(const std::array<int64_t, 6>& faces);
-double ChiSquareTail5(double x);
+// The dice's fairness figures of the summary, as the statistics screen computes them.
+using core::ChiSquareFair;
+using core::ChiSquareTail5;
 
 // The sides' names as the selection screens give them for this many sides and this mode.
 std::vector<std::string> SideNames(int32_t sides, PlayerModeSelection mode);
@@ -54,7 +66,8 @@ uint64_t MatchSeed(uint64_t runSeed, int64_t match);
 
 class TokenController;
 
-// The scene engine.
+// The scene engine. Under --levels it names who plays each side before it lays a match out: the
+// computer at a level (the rules engine's computerSides and the setup's levels) or the person.
 class Simulator {
  public:
   explicit Simulator(uint64_t seed, bool check = false, std::ostream* trace = nullptr);
@@ -69,6 +82,8 @@ class Simulator {
   bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed);
   const std::string& error() const { return error_; }
   const SimTotals& totals() const { return totals_; }
+  // Who plays each side from the next match on (empty: the mode decides), as CoreSimulator.
+  void SetLevels(std::vector<SeatPlayer> levels);
   HeadlessGame& game() { return *game_; }
   EventRecorder& recorder() { return rec_; }
   // The trace of the matches so far, when tracing into a string (see RunSimulation).
@@ -76,7 +91,7 @@ class Simulator {
 
  private:
   void LayOut(int32_t sides, PlayerModeSelection mode);
-  bool PersonActs(PlayerModeSelection mode, bool& acted);
+  bool PersonActs(bool& acted);
   bool TokenNear(const tav::Node* target) const;
   bool Check(PlayerModeSelection mode);
   void Leave();
@@ -98,6 +113,7 @@ class Simulator {
   const tav::Node* dieTwo_ = nullptr;
   EventRecorder rec_;
   SimPerson person_;
+  std::vector<SeatPlayer> levels_;
   bool check_ = false;
   std::ostream* trace_ = nullptr;
   std::string traceText_;
@@ -118,6 +134,8 @@ class CoreSimulator {
   EventRecorder& recorder() { return rec_; }
   void TraceInto(std::string* text) { rec_.trace = text; }
   void SetMatchNumber(int32_t n) { matchNo_ = n - 1; }
+  // Who plays each side from the next match on (empty: the mode decides).
+  void SetLevels(std::vector<SeatPlayer> levels);
   // The rules' log lines of the matches, as the scene writes them (null: none are made).
   void KeepLogLines(std::vector<std::string>* into) {
     logLines_ = into;
@@ -125,8 +143,9 @@ class CoreSimulator {
   }
 
  private:
-  tav::Random dice_;
+  tav::Random dice_;  // also seeds each match's own generator, as the app's lay-out does
   SimPerson person_;
+  std::vector<SeatPlayer> levels_;
   EventRecorder rec_;
   core::Events events_;
   std::vector<std::string>* logLines_ = nullptr;

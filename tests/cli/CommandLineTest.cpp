@@ -133,6 +133,22 @@ TEST_F(Program, RefusesWhatItDoesNotKnowWithOneLineNamingIt) {
       {{"simulate", "--check=yes"}, "--check takes no value"},
       {{"simulate", "--trace"}, "--trace needs a value"},
       {{"simulate", "--frobnicate"}, "tavolani simulate: unknown option '--frobnicate'"},
+      {{"simulate", "--levels"}, "--levels needs a value (L,L,..)"},
+      {{"simulate", "--sides", "2", "--levels", "hard,expert"},
+       "tavolani simulate: --levels takes easy, normal, hard or person for each seat, not 'expert'"},
+      {{"simulate", "--levels=hard,normal", "--sides=3"},
+       "--levels needs one level for each of the 3 seats in play, not 2"},
+      {{"simulate", "--sides", "2", "--levels", "hard,\x1b[2J"}, "not '\\x1B[2J'"},
+      {{"simulate", "--levels="}, "tavolani simulate: --levels needs a level for each seat, such as hard,normal"},
+      {{"monkey", "--events", "0"}, "tavolani monkey: --events: '0' is not a whole number from 1 to 1000000000000"},
+      {{"monkey", "--events=1e6"}, "--events: '1e6' is not a whole number"},
+      {{"monkey", "--events"}, "--events needs a value (N)"},
+      {{"monkey", "--tail", "100001"}, "--tail: '100001' is not a whole number from 1 to 100000"},
+      {{"monkey", "--every-event=yes"}, "--every-event takes no value"},
+      {{"monkey", "--seed", "-3"}, "--seed: '-3' is not a whole number"},
+      {{"monkey", "--out", "x.png"}, "tavolani monkey: unknown option '--out'"},
+      {{"monkey", "stray"}, "unexpected argument 'stray'"},
+      {{"screenshot", "--out", "x.png", "--events", "5"}, "tavolani screenshot: unknown option '--events'"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -156,7 +172,8 @@ TEST_F(Program, KeepsItsCommandsAndOptions) {
   EXPECT_EQ(version.out.rfind("tavolani ", 0), 0u) << version.out;
   const Ran help = Run({"simulate", "--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* word : {"simulate", "--engine", "--jobs", "screenshot", "dev-grid", "--settings-file",
+  for (const char* word : {"simulate", "--engine", "--jobs", "--levels", "screenshot", "dev-grid", "monkey",
+                           "--events", "--tail", "--every-event", "--settings-file",
                            "--remote-config-url", "--seed", "--verbose", "tavolani.log"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 
@@ -190,6 +207,18 @@ TEST_F(Program, AScreenshotTakesTheWindowSizeItIsGiven) {
   };
   EXPECT_EQ(word(16), 1000u);
   EXPECT_EQ(word(20), 650u);
+}
+
+TEST_F(Program, TheMonkeyTakesItsOptionsInEitherSpellingAndTheSeedBeforeOrAfterItsName) {
+  const Ran a = Run({"monkey", "--seed", "3", "--events", "60", "--tail=4"});
+  const Ran b = Run({"--seed=3", "monkey", "--events=60"});
+  ASSERT_EQ(a.status, 0) << a.out << a.err;
+  ASSERT_EQ(b.status, 0) << b.out << b.err;
+  EXPECT_NE(a.out.find("every check passed"), std::string::npos) << a.out;
+  EXPECT_EQ(a.out, b.out);  // the same stream: --tail only shapes a failure's report
+  const Ran each = Run({"monkey", "--seed", "3", "--events", "60", "--every-event"});
+  ASSERT_EQ(each.status, 0) << each.err;
+  EXPECT_GE(Lines(each.out), Lines(a.out) + 60) << each.out;
 }
 
 TEST_F(Program, APlayedRunLogsToItsFileAndTheTerminalHearsOnlyWhatMatters) {

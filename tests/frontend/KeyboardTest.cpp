@@ -1,7 +1,8 @@
 // Keyboard play through the real SDL event queue: typing names on the pass-and-play screen (Enter,
 // Tab and Shift+Tab between the fields, Escape ending the typing before it is the back key), and
 // the keyboard frame, which only sits on what takes a tap now (a dialog over it takes the frame to
-// its first button and gives it back when it goes; the frame is never drawn over a dialog).
+// its first button and gives it back when it goes; the frame is never drawn over a dialog), and the
+// hint reached and played from the keyboard.
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
@@ -9,14 +10,19 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/desktop/DesktopApp.h"
 #include "board/PlayerController.h"
+#include "board/TokenController.h"
 #include "platform/Presentation.h"
+#include "core/Levels.h"
 #include "rules/GamePlayManager.h"
+#include "rules/MoveHint.h"
 #include "setup/LocalMode.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 namespace {
@@ -241,6 +247,48 @@ TEST_P(Keyboard, ADialogOverTheFramedDieButtonTakesTheFrameToItsFirstButtonAndGi
   EXPECT_EQ(app.KeyFocus(), nullptr);
 }
 
+TEST_P(Keyboard, TheStatisticsScreenAndItsResetByTabEnterAndEscape) {
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  for (int i = 0; i < 20 && FramedName() != "Statistics"; ++i) Key(SDLK_TAB);
+  ASSERT_EQ(FramedName(), "Statistics");
+  Key(SDLK_RETURN);
+  app.Settle(0.5);
+  const tav::Node* panel = StatisticsManager::instance->statisticsPanel;
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  // Tab goes round the screen's own two buttons, nothing of the menu under it.
+  std::set<std::string> framed;
+  for (int i = 0; i < 4; ++i) {
+    Key(SDLK_TAB);
+    framed.insert(FramedName());
+  }
+  EXPECT_EQ(framed, (std::set<std::string>{"Close_Button", "Reset_Button"}));
+  for (int i = 0; i < 2 && FramedName() != "Reset_Button"; ++i) Key(SDLK_TAB);
+  ASSERT_EQ(FramedName(), "Reset_Button");
+
+  // The confirmation: Tab goes round its two buttons, Keep closes it and nothing is reset.
+  Key(SDLK_RETURN);
+  app.Settle(0.5);
+  const tav::Node* confirm = StatisticsManager::instance->resetPanel;
+  ASSERT_TRUE(confirm->ActiveInHierarchy());
+  Key(SDLK_TAB);
+  EXPECT_EQ(app.KeyFocus(), confirm->Find("BG/Yes_Button"));
+  Key(SDLK_TAB);
+  ASSERT_EQ(app.KeyFocus(), confirm->Find("BG/No_Button"));
+  Key(SDLK_TAB);
+  EXPECT_EQ(app.KeyFocus(), confirm->Find("BG/Yes_Button"));
+  Key(SDLK_TAB);
+  Key(SDLK_RETURN);
+  EXPECT_FALSE(confirm->ActiveInHierarchy());
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_FALSE(app.Captured().Contains("Statistics reset"));
+
+  // Escape closes the screen, and only the screen.
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  EXPECT_TRUE(UiManager::instance->main_Menu->ActiveInHierarchy());
+  EXPECT_FALSE(UiManager::instance->QuitPanelObject->ActiveInHierarchy());
+}
+
 TEST_P(Keyboard, TheFrameLeavesAButtonThatStopsTakingTaps) {
   ASSERT_TRUE(app.Ok()) << app.Error();
   Key(SDLK_TAB);
@@ -254,6 +302,81 @@ TEST_P(Keyboard, TheFrameLeavesAButtonThatStopsTakingTaps) {
   EXPECT_EQ(app.KeyFocus(), nullptr) << "a frame that hid stays hidden until the next Tab";
   Key(SDLK_TAB);
   EXPECT_NE(app.KeyFocus(), nullptr);
+}
+
+// The hint button is among what Tab reaches while a person chooses; Enter on it shows Hard's move and
+// takes the keyboard frame there, Enter plays it (through the die-choice panel when the token has two
+// values: Enter on the hint again frames Hard's die button). Played on until both kinds have come.
+TEST_P(Keyboard, TabReachesTheHintAndEnterPlaysTheMoveItFrames) {
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  ASSERT_EQ(DriveToScreen(app, "match"), "");
+  GamePlayManager* g = GamePlayManager::instance;
+  MoveHint* hint = MoveHint::instance;
+  auto tabTo = [&](const tav::Node* target) {
+    for (int i = 0; i < 8 && app.KeyFocus() != target; ++i) Key(SDLK_TAB);
+    return app.KeyFocus() == target;
+  };
+  bool drawn = false, oneValue = false, twoValues = false;
+  for (int choice = 0; choice < 40 && !(oneValue && twoValues); ++choice) {
+    if (choice > 0 && !PlayUntilChoice(app)) break;
+    ASSERT_TRUE(g->PersonChoiceOffered());
+    ASSERT_TRUE(hint->button->ActiveInHierarchy());
+    const core::MovableList offered = g->OfferedList();
+    const core::ComputerPick pick = core::Hint(g->Snap(), offered);
+    const int token = offered[pick.entry].id;
+    const bool two = offered[pick.entry].MovebleDiceList.size() == 2;
+    if (two ? twoValues : oneValue) {  // this kind is done: play on by the hint's button alone
+      ASSERT_TRUE(app.TapButton(UiManager::instance->gamePlay, {"hint_button"}));
+      continue;
+    }
+    SCOPED_TRACE(two ? "a token with two values" : "a token with one value");
+
+    ASSERT_TRUE(tabTo(hint->button)) << "Tab never framed the hint button";
+    tav::Node* tokenPic = g->Token(0, token)->node;
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(hint->Shown());
+    EXPECT_EQ(app.KeyFocus(), tokenPic);
+    tav::Node* frame = tokenPic->FindChild(MoveHint::kFrame);
+    if (!drawn) {
+      // The hint's own frame is drawn round the token, keyboard frame or not.
+      app.Front().keyFocus = [] { return nullptr; };
+      const Pixels framed = Grab(app);
+      frame->SetActive(false);
+      const Pixels bare = Grab(app);
+      frame->SetActive(true);
+      app.Front().keyFocus = [this] { return app.KeyFocus(); };
+      const float side = 1.7f * app.Scene().ScreenTransform(tokenPic).ScaleX();  // the frame and a margin
+      EXPECT_GT(Differing(app, framed, bare, tokenPic, {side, side}), 30);
+      drawn = true;
+    }
+
+    int movedToken = -1, movedValue = -1;
+    g->eventSink = [&](const core::Event& e) {
+      if (e.code == core::EventCode::Move && movedToken < 0) {
+        movedToken = e.a;
+        movedValue = e.b;
+      }
+    };
+    Key(SDLK_RETURN);  // the token
+    if (two) {
+      ASSERT_TRUE(g->choiceDiceInMove->ActiveInHierarchy());
+      ASSERT_TRUE(tabTo(hint->button));
+      Key(SDLK_RETURN);
+      const tav::Node* die = app.KeyFocus();
+      ASSERT_NE(die, nullptr);
+      EXPECT_EQ(die->Parent(), g->choiceDiceInMove->Find("Canvas/Panel"));
+      EXPECT_TRUE(die->FindChild(MoveHint::kFrame)->ActiveInHierarchy());
+      Key(SDLK_RETURN);  // the die button
+    }
+    g->eventSink = nullptr;
+    EXPECT_EQ(movedToken, token);
+    EXPECT_EQ(movedValue, pick.value);
+    EXPECT_FALSE(hint->button->ActiveInHierarchy());
+    EXPECT_FALSE(frame->ActiveInHierarchy());
+    (two ? twoValues : oneValue) = true;
+  }
+  EXPECT_TRUE(oneValue);
+  EXPECT_TRUE(twoValues);
 }
 
 #endif  // TAV_HAVE_SDL

@@ -89,8 +89,14 @@ TEST_P(ScreenShots, ScreenIsDrawnWithItsText) {
   EXPECT_GT(differing, full.px.size() / 4 / 200) << "no text to be seen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots, ::testing::Values("menu", "computer", "local", "settings", "rules"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShots,
+                         ::testing::Values("menu", "computer", "local", "settings", "rules", "hint", "stats",
+                                           "stats-reset"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // A match in colour c: the board is turned so that seat k's corner shows colour c + k, and each
 // side's first token is drawn on its nest spot in the side's colour.
@@ -120,6 +126,43 @@ TEST_P(MatchColours, CornersAndTokensShowTheSeatsColours) {
 
 INSTANTIATE_TEST_SUITE_P(Colours, MatchColours, ::testing::Values(0, 1, 2, 3),
                          [](const auto& info) { return "Colour" + std::to_string(info.param); });
+
+// A match under way: the squares of each side's last moves are drawn marked, wherever no token
+// stands over them.
+TEST(MatchScreen, TheLastMovesShowOnTheirSquares) {
+  DesktopApp app(OffscreenOptions());
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  ASSERT_EQ(DriveToScreen(app, "match"), "");
+  tav::Scene& scene = app.Scene();
+  tav::Node* trail = scene.Find("Game_Play/Board_Parent/Move_Trail");
+  ASSERT_NE(trail, nullptr);
+  const Frame marked = Grab(app.Front());
+  trail->SetActive(false);
+  ++scene.changeCounter;
+  const Frame bare = Grab(app.Front());
+  const float tokenRadius = 0.3f * scene.pixelsPerUnit;
+  int checked = 0;
+  for (int side = 0; side < 4; ++side) {
+    const tav::Node* holder = trail->FindChild("Side_" + std::to_string(side));
+    for (int i = 0; holder && i < holder->ChildCount(); ++i) {
+      const tav::Node* mark = holder->Child(i);
+      if (mark->GetComponent<tav::Sprite>()->color.a <= 0) continue;
+      const tav::Vector2 p = scene.ScreenCentre(mark);
+      bool covered = false;
+      for (int seat = 1; seat <= 4; ++seat)
+        for (int t = 0; t < 4; ++t)
+          if (const tav::Node* tok = scene.Find("Game_Play/Board_Parent/Player_" + std::to_string(seat) + "_Tokens/Token_" +
+                                                std::to_string(t))) {
+            const tav::Vector2 c = scene.ScreenCentre(tok);
+            covered = covered || std::hypot(c.x - p.x, c.y - p.y) < tokenRadius;
+          }
+      if (covered) continue;
+      EXPECT_GT(Distance(marked.At(p.x, p.y), bare.At(p.x, p.y)), 0.02f) << "side " << side << " mark " << i;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 4);
+}
 
 // The winner board opens over the finished match: every side's name stays readable on its plate
 // beside the board's card.

@@ -186,6 +186,51 @@ TEST(MainLoop, ASequenceThatStopsItsOwnerEndsAtItsNextWait) {
   EXPECT_EQ(out.back(), "instant");
 }
 
+namespace {
+// "c0", "c1"...: appended, not "c" + to_string (GCC 12 warns of an overlapping copy there in Release).
+std::string CrowdName(int i) {
+  std::string name = "c";
+  name += std::to_string(i);
+  return name;
+}
+
+// While it runs, starts many sequences and calls and stops one started before it, so that the
+// loop's records grow and move under it; then it waits once more.
+Sequence Crowds(MainLoop& loop, Journal& out, const void* crowd, uint64_t victim, int& finished) {
+  co_await Wait(0.1);
+  for (int i = 0; i < 64; ++i) {
+    loop.Start(crowd, Waits(out, CrowdName(i), {0.05 * (i % 3)}));
+    loop.Delay(0.01 * (i % 5), [&finished] { ++finished; }, crowd);
+  }
+  loop.Stop(victim);
+  out.push_back("crowded");
+  co_await Wait(0.1);
+  out.push_back("crowd-end");
+}
+}  // namespace
+
+TEST(MainLoop, RecordsMadeAndRemovedWhileASequenceRunsLeaveItsOwnRecordRight) {
+  MainLoop loop;
+  Journal out;
+  int owner = 0, crowd = 0, victimOwner = 0, finished = 0;
+  const uint64_t victim = loop.Start(&victimOwner, Steps(out, "v", 0.1, 5));
+  const uint64_t id = loop.Start(&owner, Crowds(loop, out, &crowd, victim, finished));
+  loop.Advance(0.1);
+  EXPECT_TRUE(loop.IsRunning(id));
+  EXPECT_FALSE(loop.IsRunning(victim));
+  EXPECT_EQ(std::count(out.begin(), out.end(), "crowded"), 1);
+  loop.Advance(1.0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "crowd-end"), 1);
+  EXPECT_FALSE(loop.IsRunning(id));
+  EXPECT_EQ(loop.RunningCount(&owner), 0);
+  EXPECT_EQ(loop.RunningCount(&crowd), 0);
+  EXPECT_EQ(finished, 64);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(std::count(out.begin(), out.end(), CrowdName(i)), 1) << i;
+  EXPECT_EQ(std::count(out.begin(), out.end(), "v1"), 1);  // due just before the crowd, at 0.1 s
+  EXPECT_EQ(std::count(out.begin(), out.end(), "v2"), 0);  // stopped before it
+  EXPECT_FALSE(loop.HasEvents());
+}
+
 TEST(MainLoop, CancelledCallNeverRuns) {
   MainLoop loop;
   int ran = 0;
@@ -197,6 +242,38 @@ TEST(MainLoop, CancelledCallNeverRuns) {
   EXPECT_EQ(ran, 10);
   EXPECT_FALSE(loop.IsPending(other));
   EXPECT_FALSE(loop.Cancel(id));
+}
+
+// What waits on the loop, as watchdogs read it: a cancelled call leaves the queue only when its time
+// comes; sequences and calls are counted by owner, a stopped sequence no more.
+TEST(MainLoop, PendingWorkCountsCancelledEntriesUntilTheyComeUpAndTheBusiestOwner) {
+  MainLoop loop;
+  Journal out;
+  int a = 0, b = 0;
+  const uint64_t call = loop.Delay(5.0, [] {}, &a);
+  loop.Delay(1.0, [] {}, &b);
+  loop.Delay(1.0, [] {}, &b);
+  loop.Start(&a, Steps(out, "x", 1.0, 3));
+  const uint64_t second = loop.Start(&a, Steps(out, "y", 1.0, 3));
+  loop.Start(&b, Steps(out, "z", 1.0, 3));
+  MainLoop::Load l = loop.Pending();
+  EXPECT_EQ(l.calls, 3u);
+  EXPECT_EQ(l.mostCallsOfOneOwner, 2u);
+  EXPECT_EQ(l.sequences, 3u);
+  EXPECT_EQ(l.mostSequencesOfOneOwner, 2u);
+  EXPECT_EQ(l.queued, 6u);
+
+  loop.Cancel(call);
+  loop.Stop(second);
+  l = loop.Pending();
+  EXPECT_EQ(l.calls, 2u);
+  EXPECT_EQ(l.sequences, 2u);
+  EXPECT_EQ(l.mostSequencesOfOneOwner, 1u);
+  EXPECT_EQ(l.queued, 6u) << "cancelled entries stay queued until their time";
+  loop.Advance(10.0);
+  l = loop.Pending();
+  EXPECT_EQ(l.queued, 0u);
+  EXPECT_EQ(l.calls + l.sequences + l.tweens + l.posted, 0u);
 }
 
 TEST(MainLoop, PostedWorkFromAnotherThreadRunsOnTheLoop) {

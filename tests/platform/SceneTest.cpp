@@ -2,6 +2,7 @@
 // count of the activity hooks (two-pass start, hiding stops a component's sequences).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,62 @@ TEST_F(SceneFixture, CopiesOfATemplateAreWholeIndependentAndCreatedOnce) {
   journal.clear();
   c->Child(0)->Find("AnimChip")->SetActive(true);
   EXPECT_EQ(journal, (std::vector<std::string>{"ring:created", "ring:enabled", "ring:first"}));
+}
+
+// A picture class of the game's own, built on the platform's; it copies itself whole.
+struct Framed : Sprite {
+  int frames = 0;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Framed>(*this); }
+};
+// Something a component may also be that is no component class.
+struct Hoverable {
+  virtual ~Hoverable() = default;
+};
+struct HoverProbe : ComponentOf<HoverProbe>, Hoverable {};
+
+// A lookup by type answers as dynamic_cast would: the first component that is one, whether of the
+// class itself or of a class derived from it, on copies as on the nodes they came from.
+TEST_F(SceneFixture, GetComponentFindsTheFirstThatIsOfTheTypeDerivedClassesIncluded) {
+  Node* templ = scene.Templates()->AddChild("Chip");
+  Probe* probe = AddProbe(templ, journal, "p");
+  Framed* framed = templ->AddComponent<Framed>();
+  framed->frames = 4;
+  templ->AddComponent<Sprite>();
+  HoverProbe* hover = templ->AddComponent<HoverProbe>();
+  EXPECT_EQ(templ->GetComponent<Probe>(), probe);
+  EXPECT_EQ(templ->GetComponent<Sprite>(), framed);  // the derived one comes first
+  EXPECT_EQ(templ->GetComponent<Framed>(), framed);
+  EXPECT_EQ(templ->GetComponent<HoverProbe>(), hover);
+  EXPECT_EQ(templ->GetComponent<Hoverable>(), static_cast<Hoverable*>(hover));
+  EXPECT_EQ(templ->GetComponent<Component>(), probe);
+  EXPECT_EQ(templ->GetComponent<TapArea>(), nullptr);
+
+  Node* only = scene.Root()->AddChild("Plain");
+  only->AddComponent<Sprite>();
+  only->AddComponent<TapArea>();
+  EXPECT_EQ(only->GetComponent<Framed>(), nullptr);  // a plain picture is not the derived class
+  EXPECT_EQ(only->GetComponent<Hoverable>(), nullptr);
+  EXPECT_EQ(only->GetComponent<Probe>(), nullptr);
+  EXPECT_NE(only->GetComponent<TapArea>(), nullptr);
+
+  scene.Start();
+  Node* copy = scene.Instantiate(templ, scene.Root());
+  ASSERT_NE(copy, nullptr);
+  Framed* copied = copy->GetComponent<Framed>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, framed);
+  EXPECT_EQ(copied->frames, 4);
+  EXPECT_EQ(copy->GetComponent<Sprite>(), copied);
+  EXPECT_NE(copy->GetComponent<Hoverable>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<Probe>()->label, "p");
+  // The scene draws it as the picture it is; the plain picture beside it too, the probe not.
+  const std::vector<DrawItem> items = scene.DrawList();
+  auto drawn = [&](const Component* c) {
+    return std::any_of(items.begin(), items.end(), [&](const DrawItem& it) { return it.component == c; });
+  };
+  EXPECT_TRUE(drawn(copied));
+  EXPECT_TRUE(drawn(copy->Components()[2].get()));
+  EXPECT_FALSE(drawn(copy->GetComponent<Probe>()));
 }
 
 TEST_F(SceneFixture, CopyHearsEveryCreatedBeforeAnyFirstEnabled) {

@@ -364,6 +364,30 @@ TEST_F(StoreFixture, TwoStoresOnOneFileKeepEachOthersKeys) {
   EXPECT_EQ(Names(fs::path(file).parent_path()), (std::set<std::string>{"settings", "settings.lock"}));
 }
 
+// Several changes in one write (the statistics' counters): all of them or none reach the file, and
+// another copy's keys stay.
+TEST_F(StoreFixture, ChangesMadeTogetherLandTogether) {
+  SettingsStore first(file, &log), second(file, &log);
+  first.SetInt("Music", 0);
+  second.SetInt("stats_old", 3);
+  second.FailNextWriteBeforeRename();
+  second.Change({{"stats_a", 1}, {"stats_b", -2}}, {"stats_old", "stats_never_set"});
+  {
+    SettingsStore seen(file, &log);
+    EXPECT_FALSE(seen.HasKey("stats_a"));
+    EXPECT_FALSE(seen.HasKey("stats_b"));
+    EXPECT_EQ(seen.GetInt("stats_old"), 3);
+  }
+  second.Change({{"stats_b", 7}});  // the next write carries the interrupted changes too
+  SettingsStore restarted(file, &log);
+  EXPECT_EQ(restarted.GetInt("stats_a"), 1);
+  EXPECT_EQ(restarted.GetInt("stats_b"), 7);
+  EXPECT_FALSE(restarted.HasKey("stats_old"));
+  EXPECT_FALSE(restarted.HasKey("stats_never_set"));
+  EXPECT_EQ(restarted.GetInt("Music", 1), 0);
+  EXPECT_EQ(Errors(), 0);
+}
+
 // Two writer processes, killed at random moments while they write, many rounds: the file always
 // reads clean, and every write a writer saw complete is still there, whatever the other did.
 TEST_F(StoreFixture, TwoWritersKilledMidWriteLoseNothing) {

@@ -182,6 +182,52 @@ TEST(Navigation, ClosingAPanelKeepsItsEntryOnTheStack) {
   EXPECT_TRUE(g.log.Contains("Pool is empty!"));
 }
 
+// A panel grows from nothing when it opens, so for a moment a tap beside its small body still
+// reaches the menu below. Closing the panel afterwards closes it alone, never the screen that the tap
+// opened over the menu (which would leave no screen at all, and nothing to tap).
+TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
+  struct Case {
+    const char* panel;  // opened first, by the back key or by its menu button
+    const char* opens;  // tapped on the menu while the panel is still growing
+    const char* shown;  // what that opens
+    const char* close;  // then the panel is closed or answered
+  };
+  for (const Case& c :
+       {Case{"Quit_Panel", "Main_Menu/Local_Button", "Local_Selection", "Quit_Panel/BG/No_Button"},
+        Case{"Quit_Panel", "Main_Menu/Computer_Button", "Computer_Selection", "Quit_Panel/BG/No_Button"},
+        Case{"Quit_Panel", "Main_Menu/Rules_Button", "Rules_Panel", "Quit_Panel/BG/No_Button"},
+        Case{"Rules_Panel", "Main_Menu/Computer_Button", "Computer_Selection", "Rules_Panel/BG/Close_Button"},
+        Case{"Statistics_Panel", "Main_Menu/Computer_Button", "Computer_Selection",
+             "Statistics_Panel/BG/Close_Button"}}) {
+    SCOPED_TRACE(std::string(c.panel) + " then " + c.opens);
+    ShellGame g;
+    if (std::string(c.panel) == "Quit_Panel")
+      g.Back();
+    else
+      ASSERT_TRUE(g.Tap(g.Ui(std::string(c.panel) == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
+    ASSERT_TRUE(g.UiShown(c.panel));
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing panel";
+    g.Advance(0.5);
+    g.TapUi(c.close);
+    EXPECT_FALSE(g.UiShown(c.panel));
+    EXPECT_TRUE(g.UiShown(c.shown)) << "the screen opened below stays";
+    EXPECT_FALSE(g.AppServices().quitRequested);
+  }
+  // The back key closes one of the two at each press, the screen opened last first, and then the
+  // confirmation left over the menu: nothing stays open that the back key cannot close.
+  ShellGame g;
+  g.Back();
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
+  g.Advance(0.5);
+  g.Back();
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.UiShown("Local_Selection"));
+  EXPECT_TRUE(g.UiShown("Quit_Panel"));
+  g.Back();
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.UiShown("Quit_Panel"));
+}
+
 TEST(Navigation, SettingsButtonOfTheMatchWaitsForTheSelectionScreenToFinishOpening) {
   ShellGame g;
   ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
@@ -315,4 +361,32 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
     g.Advance(0.5);
   }
   EXPECT_FLOAT_EQ(stripMusic->localPosition.y, -68.f);
+}
+
+// The same over the Statistics screen, with its reset's confirmation opened on top: the back key
+// closes what is shown last at each press (the confirmation, the Statistics screen, then the
+// selection), and the menu comes back only with the selection closed, never beside it.
+TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBelowIt) {
+  ShellGame g;
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Statistics")));
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Computer_Button"))) << "the tap reaches the menu beside the growing screen";
+  g.Advance(0.5);
+  ASSERT_TRUE(g.UiShown("Computer_Selection"));
+  ASSERT_TRUE(g.UiShown("Statistics_Panel"));
+  g.TapUi("Statistics_Panel/BG/Reset_Button");
+  g.Advance(0.5);
+  ASSERT_TRUE(g.UiShown("Statistics_Reset_Panel"));
+  g.Back();
+  EXPECT_FALSE(g.UiShown("Statistics_Reset_Panel"));
+  EXPECT_TRUE(g.UiShown("Statistics_Panel"));
+  EXPECT_TRUE(g.UiShown("Computer_Selection"));
+  EXPECT_FALSE(g.UiShown("Main_Menu"));
+  g.Back();
+  EXPECT_FALSE(g.UiShown("Statistics_Panel"));
+  EXPECT_TRUE(g.UiShown("Computer_Selection"));
+  EXPECT_FALSE(g.UiShown("Main_Menu"));
+  g.Back();
+  EXPECT_FALSE(g.UiShown("Computer_Selection"));
+  EXPECT_TRUE(g.UiShown("Main_Menu"));
+  EXPECT_FALSE(g.AppServices().quitRequested);
 }

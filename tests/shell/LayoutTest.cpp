@@ -96,6 +96,14 @@ TEST(Layout, EveryButtonOfEachScreenTakesItsTapsAtEveryWindowSize) {
     ExpectButtonsReachable(g, g.Ui("Rules_Panel"));
     ExpectReadable(g, g.Ui("Rules_Panel"), fit.scale);
     g.Back();
+    g.TapUi("Main_Menu/Statistics");
+    ExpectButtonsReachable(g, g.Ui("Statistics_Panel"));
+    ExpectReadable(g, g.Ui("Statistics_Panel"), fit.scale);
+    g.TapUi("Statistics_Panel/BG/Reset_Button");
+    ExpectButtonsReachable(g, g.Ui("Statistics_Reset_Panel"));
+    ExpectReadable(g, g.Ui("Statistics_Reset_Panel"), fit.scale);
+    g.Back();
+    g.Back();
     g.TapUi("Main_Menu/Setting");
     ExpectButtonsReachable(g, g.Ui("Setting_Panel/Music"));
     ExpectButtonsReachable(g, g.Ui("Setting_Panel/Vibration"));

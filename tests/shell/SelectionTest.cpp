@@ -1,5 +1,13 @@
-// The selection screens: counts, name rows and their inputs, and what the start buttons hand over.
+// The selection screens: counts, name rows and their inputs, the computer's level, and what the start
+// buttons hand over.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ShellFixture.h"
+#include "rules/GamePlayManager.h"
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -173,4 +181,73 @@ TEST(Selection, ALetterOverTheLimitIsRefusedWithAHint) {
   g.Back();
   g.TapUi("Main_Menu/Local_Button");
   EXPECT_FALSE(g.UiShown("Local_Selection/BG/InPutFild/THREE/Limit_Hint"));
+}
+
+// The computer's level: marked on the screen with what it does, kept in the settings file across
+// runs of the app, and handed to the computer's sides (never the person's) when the match starts.
+TEST(Selection, TheComputerLevelIsRememberedAcrossRunsAndPlaysTheComputerSides) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tav_level_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "settings").string();
+  auto marked = [](ShellGame& g) {
+    std::string which;
+    for (int k = 1; k <= 3; ++k)
+      if (g.UiShown("Computer_Selection/BG/Level_HighLighter_" + std::to_string(k))) which += std::to_string(k);
+    return which;  // 1 Easy, 2 Normal, 3 Hard
+  };
+  auto text = [](ShellGame& g) {
+    return g.Ui("Computer_Selection/BG/Level_Text")->GetComponent<tav::TextLabel>()->text;
+  };
+  HeadlessOptions o;
+  o.settingsPath = path;
+  {
+    ShellGame g(o);
+    const int before = g.Clicks();
+    g.TapUi("Main_Menu/Computer_Button");
+    EXPECT_EQ(g.Clicks() - before, 2);  // the opening's two clicks, none for the level shown
+    EXPECT_EQ(marked(g), "2");
+    EXPECT_EQ(text(g), ComputerMode::LevelText(core::Level::Normal));
+    g.TapUi("Computer_Selection/BG/Level_Easy");
+    EXPECT_EQ(marked(g), "1");
+    g.TapUi("Computer_Selection/BG/Level_Hard");
+    EXPECT_EQ(g.Clicks() - before, 4);
+    EXPECT_EQ(marked(g), "3");
+    EXPECT_EQ(text(g), ComputerMode::LevelText(core::Level::Hard));
+    EXPECT_NE(text(g), ComputerMode::LevelText(core::Level::Easy));
+    g.Back();  // the back key leaves the screen; the level stays chosen
+  }
+  {
+    std::ifstream file(path);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("ComputerLevel 2"), std::string::npos) << saved;
+  }
+  {
+    ShellGame g(o);
+    g.TapUi("Main_Menu/Computer_Button");
+    EXPECT_EQ(marked(g), "3");
+    g.TapUi("Computer_Selection/BG/Four_Button");
+    g.TapUi("Computer_Selection/BG/Start_Button");
+    GamePlayManager* gm = GamePlayManager::instance;
+    const core::Match m = gm->Snap();
+    EXPECT_FALSE(m.sides[0].cpu);
+    EXPECT_EQ(m.LevelOf(0), core::Level::Normal);
+    for (int i = 1; i < 4; ++i) {
+      EXPECT_TRUE(m.sides[i].cpu) << i;
+      EXPECT_EQ(m.LevelOf(i), core::Level::Hard) << i;
+    }
+    // A pass-and-play match has no computer, and so no levels.
+    g.TapMatch("Game_Play_Canvas/Back_Button");
+    g.TapUi("Leave_Panel/BG/Yes_Button");
+    g.StartLocalMatch();
+    const core::Match local = gm->Snap();
+    for (int i = 0; i < local.sideCount; ++i) EXPECT_EQ(local.LevelOf(i), core::Level::Normal) << i;
+    // A stored value that is no level reads as Normal.
+    g.platform->Settings().SetInt(ComputerMode::kLevelKey, 7);
+    g.TapMatch("Game_Play_Canvas/Back_Button");
+    g.TapUi("Leave_Panel/BG/Yes_Button");
+    g.TapUi("Main_Menu/Computer_Button");
+    EXPECT_EQ(marked(g), "2");
+  }
+  std::filesystem::remove_all(dir);
 }

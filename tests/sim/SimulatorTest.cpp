@@ -5,6 +5,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/sim/MatchCheck.h"
 #include "app/sim/Simulator.h"
@@ -31,9 +33,10 @@ struct SimRun {
 };
 
 SimRun Simulate(int matches, int sides, PlayerModeSelection mode, uint64_t seed, bool check = true,
-                SimEngine engine = SimEngine::core, int jobs = 1) {
+                SimEngine engine = SimEngine::core, int jobs = 1, std::vector<SeatPlayer> levels = {}) {
   std::ostringstream out, err, trace;
   SimOptions o;
+  o.levels = std::move(levels);
   o.engine = engine;
   o.jobs = jobs;
   o.matches = matches;
@@ -154,6 +157,106 @@ TEST(Engines, TheCoreAndTheSceneTellTheSameStoryOfEveryMatch) {
       EXPECT_EQ(core.out, scene.out) << sides << " sides, " << ModeName(mode);
       EXPECT_TRUE(core.trace == scene.trace) << sides << " sides, " << ModeName(mode);
     }
+}
+
+TEST(Levels, ALevelForEachSeatInPlay) {
+  using P = SeatPlayer;
+  struct Case {
+    const char* text;
+    int sides;
+    std::vector<SeatPlayer> levels;  // empty: refused
+  };
+  const Case cases[] = {
+      {"hard,normal,normal,normal", 4, {P::hard, P::normal, P::normal, P::normal}},
+      {"person,easy,hard", 3, {P::person, P::easy, P::hard}},
+      {"easy,hard", 2, {P::easy, P::hard}},
+      {"hard,normal", 4, {}},
+      {"hard,normal,normal,normal", 2, {}},
+      {"hard,normal,", 2, {}},
+      {"Hard,normal", 2, {}},
+      {"", 2, {}},
+      {"hard normal", 2, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SeatPlayer> got;
+    std::string why;
+    const bool ok = ParseLevels(c.text, c.sides, got, why);
+    EXPECT_EQ(ok, !c.levels.empty()) << c.text << ": " << why;
+    EXPECT_EQ(got, c.levels) << c.text;
+    EXPECT_EQ(why.empty(), ok) << c.text;
+  }
+}
+
+// The person on seat 0 and Normal on the others is the match against the computer as it always was:
+// the same results and trace, with the levels named.
+TEST(Levels, PersonAndNormalSeatsPlayAsWithoutLevels) {
+  using P = SeatPlayer;
+  const SimRun plain = Simulate(30, 4, PlayerModeSelection::cpu, 8, false);
+  const SimRun named =
+      Simulate(30, 4, PlayerModeSelection::cpu, 8, false, SimEngine::core, 1, {P::person, P::normal, P::normal, P::normal});
+  ASSERT_EQ(named.status, 0) << named.err;
+  const std::string levelLines =
+      "  levels:             seat 0: person seat 1: normal seat 2: normal seat 3: normal\n"
+      "  win share by seat: ";
+  std::string out = named.out;
+  const size_t at = out.find(levelLines);
+  ASSERT_NE(at, std::string::npos) << out;
+  out.erase(at, out.find('\n', at + levelLines.size()) + 1 - at);
+  EXPECT_EQ(out, plain.out);
+  std::string trace = named.trace;
+  const std::string field = ",\"levels\":[\"person\",\"normal\",\"normal\",\"normal\"]";
+  int fields = 0;
+  for (size_t p = trace.find(field); p != std::string::npos; p = trace.find(field, p)) {
+    trace.erase(p, field.size());
+    ++fields;
+  }
+  EXPECT_EQ(fields, 30);
+  EXPECT_TRUE(trace == plain.trace);
+}
+
+TEST(Levels, ARunAtEveryLevelIsTheSameOnAnyNumberOfJobs) {
+  using P = SeatPlayer;
+  const std::vector<SeatPlayer> levels = {P::hard, P::easy, P::person, P::normal};
+  const SimRun one = Simulate(6, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 1, levels);
+  ASSERT_EQ(one.status, 0) << one.err;
+  const SimRun three = Simulate(6, 4, PlayerModeSelection::local, 21, true, SimEngine::core, 3, levels);
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(three.out, one.out);
+  EXPECT_TRUE(three.trace == one.trace);
+  EXPECT_NE(one.out.find("win share by seat:  seat 0: "), std::string::npos) << one.out;
+}
+
+// The scene plays every level too, a person's seat by the computer included, and tells the same
+// story as the core: the levels' draws come from each match's own generator, seeded alike by both.
+TEST(Engines, TheCoreAndTheSceneTellTheSameStoryAtEveryLevel) {
+  using P = SeatPlayer;
+  struct Case {
+    int sides;
+    PlayerModeSelection mode;
+    std::vector<SeatPlayer> levels;
+    int matches;
+  };
+#ifdef TAV_TEST_SANITIZED
+  constexpr int kScale = 1;
+#else
+  constexpr int kScale = 2;
+#endif
+  const Case cases[] = {
+      {2, PlayerModeSelection::cpu, {P::person, P::hard}, 2 * kScale},
+      {2, PlayerModeSelection::local, {P::easy, P::easy}, 10 * kScale},
+      {3, PlayerModeSelection::local, {P::hard, P::person, P::easy}, kScale},
+      {4, PlayerModeSelection::cpu, {P::easy, P::hard, P::person, P::normal}, kScale},
+  };
+  for (const Case& c : cases) {
+    const uint64_t seed = 40 + static_cast<uint64_t>(c.sides);
+    const SimRun core = Simulate(c.matches, c.sides, c.mode, seed, true, SimEngine::core, 1, c.levels);
+    const SimRun scene = Simulate(c.matches, c.sides, c.mode, seed, true, SimEngine::scene, 1, c.levels);
+    ASSERT_EQ(core.status, 0) << core.err;
+    ASSERT_EQ(scene.status, 0) << scene.err;
+    EXPECT_EQ(core.out, scene.out) << c.sides << " sides, " << ModeName(c.mode);
+    EXPECT_TRUE(core.trace == scene.trace) << c.sides << " sides, " << ModeName(c.mode);
+    EXPECT_NE(scene.trace.find(",\"levels\":[\"" + std::string(SeatPlayerName(c.levels[0])) + "\""), std::string::npos);
+  }
 }
 
 TEST(Simulate, TheSameSeedGivesTheSameOutputAndAnotherSeedAnother) {

@@ -430,7 +430,15 @@ try {
   await desk.mouse.click(b.x, b.y);
   await desk.waitForFunction(() => window.tavolani.query('state').screen === 'computer');
   check('a mouse click taps', true);
-  const start = await desk.evaluate(() => window.tavolani.query('button:start'));
+  // The selection grows with a spring as it opens: its Start button is clicked once it holds still.
+  let start = null;
+  for (let i = 0; i < 40 && !start; ++i) {
+    const a = await desk.evaluate(() => window.tavolani.query('button:start'));
+    await desk.waitForTimeout(250);
+    const b = await desk.evaluate(() => window.tavolani.query('button:start'));
+    if (a && b && b.reaches && a.x === b.x && a.y === b.y) start = b;
+  }
+  if (!start) throw new Error('the Start button did not settle');
   await desk.mouse.click(start.x, start.y);
   await desk.waitForFunction(() => window.tavolani.query('state').screen === 'match');
   await desk.waitForTimeout(1500);
