@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "platform/Ease.h"
+#include "rules/GamePlayManager.h"
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -389,4 +390,44 @@ TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBe
   EXPECT_FALSE(g.UiShown("Computer_Selection"));
   EXPECT_TRUE(g.UiShown("Main_Menu"));
   EXPECT_FALSE(g.AppServices().quitRequested);
+}
+
+// The Statistics screen grows from nothing, so taps made with it in the same frame reach the menu
+// and a selection screen whose body is already grown (opened before and closed by the back key
+// while it grew): its Start begins a match. The match takes its taps, never the screen left over
+// it, and the back key in the match asks to leave it.
+TEST(Navigation, AMatchStartedBesideTheGrowingStatisticsScreenClosesIt) {
+  struct Case {
+    const char* opens;      // the menu button of the selection
+    const char* selection;  // its screen
+    const char* sides;      // a side count tapped before Start
+  };
+  for (const Case& c : {Case{"Main_Menu/Local_Button", "Local_Selection", "Four_Button"},
+                        Case{"Main_Menu/Computer_Button", "Computer_Selection", "Four_Button"}}) {
+    SCOPED_TRACE(c.selection);
+    ShellGame g;
+    // The selection opens and the back key closes it while it grows: its body grows on, hidden.
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens)));
+    g.Back();
+    g.Advance(0.5);
+    ASSERT_TRUE(g.UiShown("Main_Menu"));
+    ASSERT_FALSE(g.UiShown(c.selection));
+    // In one frame: Statistics, the selection, its side count and Start.
+    ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Statistics")));
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing screen";
+    ASSERT_TRUE(g.Tap(g.Ui(std::string(c.selection) + "/BG/" + c.sides)));
+    ASSERT_TRUE(g.Tap(g.Ui(std::string(c.selection) + "/BG/Start_Button")));
+    g.Advance(0.5);
+    ASSERT_TRUE(g.MatchShown());
+    EXPECT_FALSE(g.UiShown("Statistics_Panel"));
+    EXPECT_FALSE(g.UiShown("Statistics_Reset_Panel"));
+    // The first side's dice take the tap that rolls them.
+    g.Advance(3);
+    ASSERT_FALSE(GamePlayManager::instance->playPlayerOnBoard.empty());
+    tav::Node* dices = GamePlayManager::instance->playPlayerOnBoard[0]->FindChild("Dices");
+    ASSERT_NE(dices, nullptr);
+    EXPECT_TRUE(g.Tap(dices)) << "the dice are reached";
+    g.Back();
+    EXPECT_TRUE(g.UiShown("Leave_Panel"));
+  }
 }
