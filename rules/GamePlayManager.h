@@ -54,6 +54,9 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   // else one bit for each turn-order index the computer plays (the simulator's --levels). Set before
   // a match is laid out.
   int32_t computerSides = -1;
+  // Matches laid out since the app started: tells a new match from the one before where both are
+  // in play on either side of a single frame (the winner board's Home and a selection's Start).
+  int64_t matchesLaidOut = 0;
 
   GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;

@@ -26,6 +26,7 @@
 #include "setup/LocalMode.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -255,6 +256,7 @@ class Monkey {
   EventRecorder rec_;
   MatchOutcome outcome_;
   bool matchLive_ = false;
+  int64_t matchLaidOut_ = 0;  // the rules engine's count of matches laid out, when this one was
   PlayerModeSelection matchMode_ = PlayerModeSelection::local;
   bool keepPlaying_ = true;  // this match is meant to be played out: leaving is rarely confirmed
   bool panelWasOpen_ = false;
@@ -769,6 +771,11 @@ std::string Monkey::Help() {
     return what;
   };
   if (const Node* ad = scene.Find(kInterstitialPanelPath); Live(ad)) return tap(ad->Find("BG/Close"));
+  // The Statistics screen and its reset's confirmation stand over everything else on the canvas.
+  if (const StatisticsManager* stats = StatisticsManager::instance) {
+    if (Live(stats->resetPanel)) return tap(stats->resetPanel->Find("BG/No_Button"));
+    if (Live(stats->statisticsPanel)) return tap(stats->statisticsPanel->Find("BG/Close_Button"));
+  }
   if (const Node* consent = ui->main_Menu ? ui->main_Menu->FindChild(kConsentPanelName) : nullptr; Live(consent))
     return tap(consent->Find(rng_.Range(0, 2) ? "BG/Agree" : "BG/Decline"));
   if (const Node* update = ui->main_Menu ? ui->main_Menu->FindChild("UpDate_Panel") : nullptr; Live(update))
@@ -818,8 +825,18 @@ std::string Monkey::Help() {
 void Monkey::Follow() {
   const GamePlayManager* gm = GamePlayManager::instance;
   const size_t sides = gm ? gm->playPlayerOnBoard.size() : 0;
+  const int64_t laidOut = gm ? gm->matchesLaidOut : 0;
+  // A match left and the next one laid out between two events (the winner board's Home, then a
+  // selection's Start, in one frame): the match followed so far is gone.
+  if (sides > 0 && matchLive_ && laidOut != matchLaidOut_) {
+    matchLive_ = false;
+    if (!rec_.ended) ++figures_.matchesLeft;
+    rec_.Idle();
+    ++moves_;
+  }
   if (sides > 0 && !matchLive_) {
     matchLive_ = true;
+    matchLaidOut_ = laidOut;
     ++figures_.matchesStarted;
     matchMode_ = UiManager::instance ? UiManager::instance->myMode : PlayerModeSelection::local;
     ++(matchMode_ == PlayerModeSelection::cpu ? figures_.cpuMatches : figures_.localMatches);
