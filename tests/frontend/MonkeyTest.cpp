@@ -234,7 +234,9 @@ TEST(Monkey, AMatchLeftAndTheNextStartedWithinOneEventIsFollowedAsANewMatch) {
   ASSERT_EQ(putIn, at);
   EXPECT_EQ(after.figures.matchesStarted, before.figures.matchesStarted + 1);
   EXPECT_EQ(after.figures.matchesLeft, before.figures.matchesLeft + 1);
-  if (after.figures.restarts == 0) EXPECT_EQ(after.figures.matchesStarted, laidOut);
+  if (after.figures.restarts == 0) {
+    EXPECT_EQ(after.figures.matchesStarted, laidOut);
+  }
 }
 
 // From event 100 on, every event leaves one more delayed call behind.
