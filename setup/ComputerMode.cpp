@@ -13,7 +13,6 @@
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
-#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using shellnodes::At;
@@ -118,7 +117,7 @@ void ComputerMode::StartGame() {
   Click();
   if (AdManager::instance) AdManager::instance->ShowInterstitial();
   BoardSetUP::playerSize = isCheck ? size : 2;
-  if (StatisticsManager::instance) StatisticsManager::instance->CloseForMatch();
+  if (UiManager::instance) UiManager::instance->ClosePanelsOverMenu();
   if (BoardSetUP::instance) BoardSetUP::instance->computerLevels.fill(level);
   if (BoardSetUP::instance) BoardSetUP::instance->BoardRotate();
   Show(gamePlay, true);

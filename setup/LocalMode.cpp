@@ -12,7 +12,6 @@
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
-#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using shellnodes::At;
@@ -101,7 +100,7 @@ void LocalMode::StartGame() {
   Click();
   if (AdManager::instance) AdManager::instance->ShowInterstitial();
   BoardSetUP::playerSize = isCheck ? size : 2;
-  if (StatisticsManager::instance) StatisticsManager::instance->CloseForMatch();
+  if (UiManager::instance) UiManager::instance->ClosePanelsOverMenu();
   Show(localSelection, false);
   if (BoardSetUP::instance) BoardSetUP::instance->GamePlaySetUp();
   if (UiManager::instance) Show(UiManager::instance->main_Menu, false);

@@ -392,19 +392,22 @@ TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBe
   EXPECT_FALSE(g.AppServices().quitRequested);
 }
 
-// The Statistics screen grows from nothing, so taps made with it in the same frame reach the menu
-// and a selection screen whose body is already grown (opened before and closed by the back key
-// while it grew): its Start begins a match. The match takes its taps, never the screen left over
-// it, and the back key in the match asks to leave it.
-TEST(Navigation, AMatchStartedBesideTheGrowingStatisticsScreenClosesIt) {
+// A pop-up over the menu grows from nothing, so taps made with it in the same frame reach the menu
+// and a selection screen whose body is already grown (opened before and closed by the back key while
+// it grew): its Start begins a match. The match takes its taps, never the pop-up left over it (the
+// Statistics screen, as the monkey found it, the rules or the quit confirmation), and the back key in
+// the match asks to leave it.
+TEST(Navigation, AMatchStartedBesideAGrowingPopUpClosesIt) {
   struct Case {
+    const char* popUp;      // opened by its menu button, or by the back key ("Quit_Panel")
     const char* opens;      // the menu button of the selection
     const char* selection;  // its screen
-    const char* sides;      // a side count tapped before Start
   };
-  for (const Case& c : {Case{"Main_Menu/Local_Button", "Local_Selection", "Four_Button"},
-                        Case{"Main_Menu/Computer_Button", "Computer_Selection", "Four_Button"}}) {
-    SCOPED_TRACE(c.selection);
+  for (const Case& c : {Case{"Statistics_Panel", "Main_Menu/Local_Button", "Local_Selection"},
+                        Case{"Statistics_Panel", "Main_Menu/Computer_Button", "Computer_Selection"},
+                        Case{"Rules_Panel", "Main_Menu/Local_Button", "Local_Selection"},
+                        Case{"Quit_Panel", "Main_Menu/Computer_Button", "Computer_Selection"}}) {
+    SCOPED_TRACE(std::string(c.popUp) + " then " + c.selection);
     ShellGame g;
     // The selection opens and the back key closes it while it grows: its body grows on, hidden.
     ASSERT_TRUE(g.Tap(g.Ui(c.opens)));
@@ -412,15 +415,20 @@ TEST(Navigation, AMatchStartedBesideTheGrowingStatisticsScreenClosesIt) {
     g.Advance(0.5);
     ASSERT_TRUE(g.UiShown("Main_Menu"));
     ASSERT_FALSE(g.UiShown(c.selection));
-    // In one frame: Statistics, the selection, its side count and Start.
-    ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Statistics")));
-    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing screen";
-    ASSERT_TRUE(g.Tap(g.Ui(std::string(c.selection) + "/BG/" + c.sides)));
+    // In one frame: the pop-up, the selection, four sides and Start.
+    const std::string popUp = c.popUp;
+    if (popUp == "Quit_Panel")
+      g.Back();
+    else
+      ASSERT_TRUE(g.Tap(g.Ui(popUp == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
+    ASSERT_TRUE(g.UiShown(popUp));
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing pop-up";
+    ASSERT_TRUE(g.Tap(g.Ui(std::string(c.selection) + "/BG/Four_Button")));
     ASSERT_TRUE(g.Tap(g.Ui(std::string(c.selection) + "/BG/Start_Button")));
     g.Advance(0.5);
     ASSERT_TRUE(g.MatchShown());
-    EXPECT_FALSE(g.UiShown("Statistics_Panel"));
-    EXPECT_FALSE(g.UiShown("Statistics_Reset_Panel"));
+    for (const char* panel : {"Statistics_Panel", "Statistics_Reset_Panel", "Rules_Panel", "Quit_Panel"})
+      EXPECT_FALSE(g.UiShown(panel)) << panel;
     // The first side's dice take the tap that rolls them.
     g.Advance(3);
     ASSERT_FALSE(GamePlayManager::instance->playPlayerOnBoard.empty());
@@ -429,5 +437,6 @@ TEST(Navigation, AMatchStartedBesideTheGrowingStatisticsScreenClosesIt) {
     EXPECT_TRUE(g.Tap(dices)) << "the dice are reached";
     g.Back();
     EXPECT_TRUE(g.UiShown("Leave_Panel"));
+    EXPECT_FALSE(g.AppServices().quitRequested);
   }
 }
