@@ -56,6 +56,9 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   int32_t computerSides = -1;
   // The setting "Fast moves": a square's step and the waits of a computer's turn take half as long.
   bool fastMoves = false;
+  // Matches laid out since the app started: tells a new match from the one before where both are
+  // in play on either side of a single frame (the winner board's Home and a selection's Start).
+  int64_t matchesLaidOut = 0;
 
   GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;

@@ -70,14 +70,15 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
     tav::Node* tokenNode = TokenNode(_myPlayerId, _playerTokenId);
     if (!option || !tokenNode) return;
     option->SetValueToDiceOptionUI(_diceList[0], _diceList[1]);
+    // A card still open for another token closes first: opening again places it round this token
+    // (left where it stood, it could stand off the screen's edge here).
+    if (choiceDiceInMove->ActiveSelf()) choiceDiceInMove->SetActive(false);
     const tav::Vector3 at = tokenNode->localPosition;
     if (tav::Node* panel = choiceDiceInMove->Find("Canvas/Panel")) {
       const float shift = at.x > 2.1f ? -90.f : (at.x < -2.1f ? 90.f : 0.f);
       panel->localPosition = {shift, 0, 0};
     }
     choiceDiceInMove->localPosition = {at.x, at.y, 0};
-    // Open already for another token: shown afresh, so that its card finds its place round this one.
-    if (choiceDiceInMove->ActiveSelf()) choiceDiceInMove->SetActive(false);
     choiceDiceInMove->SetActive(true);
     option->playerId = _myPlayerId;
     option->tokenId = _playerTokenId;

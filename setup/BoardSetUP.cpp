@@ -116,6 +116,7 @@ void BoardSetUP::LayOutSides(int32_t _playersize) {
     gm->sideLevels[static_cast<size_t>(i)] =
         i < _playersize && gm->IsCpuSide(i) ? computerLevels[static_cast<size_t>(i)] : core::Level::Normal;
   gm->matchRandom.Seed(GetPlatform().random.SeedAside());
+  ++gm->matchesLaidOut;
 }
 
 void BoardSetUP::GlobalCheck() {

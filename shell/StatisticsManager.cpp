@@ -278,6 +278,11 @@ bool StatisticsManager::HandleBackKey() {
   return false;
 }
 
+void StatisticsManager::CloseForMatch() {
+  ClosePanel(resetPanel);
+  ClosePanel(statisticsPanel);
+}
+
 void StatisticsManager::Refresh() {
   tav::Node* bg = At(statisticsPanel, "BG");
   if (!bg) return;

@@ -64,6 +64,10 @@ class StatisticsManager : public tav::ComponentOf<StatisticsManager> {
   void Refresh();
   // The back key: closes the confirmation, else the screen. False when neither shows.
   bool HandleBackKey();
+  // A match starting: the screen and its confirmation close without a sound. A tap on the menu
+  // beside the screen while it still grew may have opened a selection below it, whose Start begins
+  // the match; the screen left over the match would take every tap meant for the board.
+  void CloseForMatch();
 
  private:
   struct Counts {

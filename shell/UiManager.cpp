@@ -17,6 +17,7 @@
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/WinnerListSet.h"
 
 using shellnodes::At;
@@ -213,6 +214,16 @@ void UiManager::Quit() {
   Click();
   ScaleTo(At(QuitPanelObject, "BG"), 0);
   GetPlatform().app->Quit();
+}
+
+void UiManager::ClosePanelsOverMenu() {
+  for (tav::Node* panel : {Game_Rules_Panel, QuitPanelObject}) {
+    if (!Visible(panel)) continue;
+    Show(panel, false);
+    ScaleTo(At(panel, "BG"), 0);
+    ClosePopUp(panel);
+  }
+  if (StatisticsManager::instance) StatisticsManager::instance->CloseForMatch();
 }
 
 void UiManager::GamePlaySetting() {

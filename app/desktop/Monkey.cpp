@@ -26,6 +26,7 @@
 #include "setup/LocalMode.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -263,11 +264,11 @@ class Monkey {
   EventRecorder rec_;
   MatchOutcome outcome_;
   bool matchLive_ = false;
+  int64_t matchLaidOut_ = 0;  // the rules engine's count of matches laid out, when this one was
   PlayerModeSelection matchMode_ = PlayerModeSelection::local;
   bool keepPlaying_ = true;  // this match is meant to be played out: leaving is rarely confirmed
   bool panelWasOpen_ = false;
   bool winnerSeen_ = false;  // the winner board of the match in play has shown
-  bool boardReset_ = false;  // the rules engine cleared the board since the last look
   int64_t resumedSeen_ = 0;  // the game's "Match resumed" lines counted so far
 
   // Standing still.
@@ -307,12 +308,8 @@ bool Monkey::Open() {
   p.app = std::move(services);
   p.audio = std::make_unique<SilentAudio>();
   app_->Start();
-  if (GamePlayManager::instance) {
-    GamePlayManager::instance->eventSink = [this](const core::Event& e) { Heard(e); };
-    GamePlayManager::instance->Listen(this, [](const core::Event&) {}, [this] { boardReset_ = true; });
-  }
+  if (GamePlayManager::instance) GamePlayManager::instance->eventSink = [this](const core::Event& e) { Heard(e); };
   matchLive_ = false;
-  boardReset_ = false;
   rec_.Idle();
   Pass(0.1);
   return true;
@@ -320,10 +317,7 @@ bool Monkey::Open() {
 
 void Monkey::Close() {
   if (!app_) return;
-  if (GamePlayManager::instance) {
-    GamePlayManager::instance->eventSink = nullptr;
-    GamePlayManager::instance->StopListening(this);
-  }
+  if (GamePlayManager::instance) GamePlayManager::instance->eventSink = nullptr;
   services_ = nullptr;
   app_.reset();
   sdlServices_.reset();
@@ -791,6 +785,11 @@ std::string Monkey::Help() {
     return what;
   };
   if (const Node* ad = scene.Find(kInterstitialPanelPath); Live(ad)) return tap(ad->Find("BG/Close"));
+  // The Statistics screen and its reset's confirmation stand over everything else on the canvas.
+  if (const StatisticsManager* stats = StatisticsManager::instance) {
+    if (Live(stats->resetPanel)) return tap(stats->resetPanel->Find("BG/No_Button"));
+    if (Live(stats->statisticsPanel)) return tap(stats->statisticsPanel->Find("BG/Close_Button"));
+  }
   if (const Node* consent = ui->main_Menu ? ui->main_Menu->FindChild(kConsentPanelName) : nullptr; Live(consent))
     return tap(consent->Find(rng_.Range(0, 2) ? "BG/Agree" : "BG/Decline"));
   if (const Node* update = ui->main_Menu ? ui->main_Menu->FindChild("UpDate_Panel") : nullptr; Live(update))
@@ -854,19 +853,20 @@ void Monkey::Follow() {
     rec_.Idle();
     again = true;
   }
-  // A match left and the next laid out within one event (the leave confirmation's Yes and the taps
-  // that start another in one frame): the board was cleared between them, so the match in play is
-  // a new one, whose mode may differ.
-  const bool reset = boardReset_;
-  boardReset_ = false;
-  if (matchLive_ && reset && sides > 0) {
+  const int64_t laidOut = gm ? gm->matchesLaidOut : 0;
+  // A match left and the next one laid out between two events (the winner board's Home or the leave
+  // confirmation's Yes, then a selection's Start, in one frame): the match followed so far is gone,
+  // and the new one's mode may differ.
+  if (sides > 0 && matchLive_ && laidOut != matchLaidOut_) {
     matchLive_ = false;
     if (!rec_.ended) ++figures_.matchesLeft;
     rec_.Idle();
+    ++moves_;
   }
   winnerSeen_ = matchLive_ && (winnerSeen_ || winner);
   if (sides > 0 && !matchLive_) {
     matchLive_ = true;
+    matchLaidOut_ = laidOut;
     ++figures_.matchesStarted;
     matchMode_ = UiManager::instance ? UiManager::instance->myMode : PlayerModeSelection::local;
     ++(matchMode_ == PlayerModeSelection::cpu ? figures_.cpuMatches : figures_.localMatches);

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "platform/Ease.h"
+#include "rules/GamePlayManager.h"
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -404,4 +405,55 @@ TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBe
   EXPECT_FALSE(g.UiShown("Computer_Selection"));
   EXPECT_TRUE(g.UiShown("Main_Menu"));
   EXPECT_FALSE(g.AppServices().quitRequested);
+}
+
+// A match can start while a pop-up still grows over the menu: its selection screen's body is already
+// grown (opened before and closed by the back key while it grew), and its buttons are pressed in the
+// same frame as the pop-up opened (once by taps beside the pop-up's small body, as the monkey found
+// it; the pop-up's blocker takes those now). The match takes its taps, never the pop-up left over it
+// (the Statistics screen, the rules or the quit confirmation), and the back key in the match asks to
+// leave it.
+TEST(Navigation, AMatchStartedBesideAGrowingPopUpClosesIt) {
+  struct Case {
+    const char* popUp;      // opened by its menu button, or by the back key ("Quit_Panel")
+    const char* opens;      // the menu button of the selection
+    const char* selection;  // its screen
+  };
+  for (const Case& c : {Case{"Statistics_Panel", "Main_Menu/Local_Button", "Local_Selection"},
+                        Case{"Statistics_Panel", "Main_Menu/Computer_Button", "Computer_Selection"},
+                        Case{"Rules_Panel", "Main_Menu/Local_Button", "Local_Selection"},
+                        Case{"Quit_Panel", "Main_Menu/Computer_Button", "Computer_Selection"}}) {
+    SCOPED_TRACE(std::string(c.popUp) + " then " + c.selection);
+    ShellGame g;
+    // The selection opens and the back key closes it while it grows: its body grows on, hidden.
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens)));
+    g.Back();
+    g.Advance(0.5);
+    ASSERT_TRUE(g.UiShown("Main_Menu"));
+    ASSERT_FALSE(g.UiShown(c.selection));
+    // In one frame: the pop-up, then the selection's button, four sides and Start pressed.
+    const std::string popUp = c.popUp;
+    if (popUp == "Quit_Panel")
+      g.Back();
+    else
+      ASSERT_TRUE(g.Tap(g.Ui(popUp == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
+    ASSERT_TRUE(g.UiShown(popUp));
+    ASSERT_FALSE(g.Tap(g.Ui(c.opens))) << "the growing pop-up takes the tap";
+    ASSERT_TRUE(Press(g.Ui(c.opens)));
+    ASSERT_TRUE(Press(g.Ui(std::string(c.selection) + "/BG/Four_Button")));
+    ASSERT_TRUE(Press(g.Ui(std::string(c.selection) + "/BG/Start_Button")));
+    g.Advance(0.5);
+    ASSERT_TRUE(g.MatchShown());
+    for (const char* panel : {"Statistics_Panel", "Statistics_Reset_Panel", "Rules_Panel", "Quit_Panel"})
+      EXPECT_FALSE(g.UiShown(panel)) << panel;
+    // The first side's dice take the tap that rolls them.
+    g.Advance(3);
+    ASSERT_FALSE(GamePlayManager::instance->playPlayerOnBoard.empty());
+    tav::Node* dices = GamePlayManager::instance->playPlayerOnBoard[0]->FindChild("Dices");
+    ASSERT_NE(dices, nullptr);
+    EXPECT_TRUE(g.Tap(dices)) << "the dice are reached";
+    g.Back();
+    EXPECT_TRUE(g.UiShown("Leave_Panel"));
+    EXPECT_FALSE(g.AppServices().quitRequested);
+  }
 }
