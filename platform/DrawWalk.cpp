@@ -1,4 +1,4 @@
-// The draw-list walk and the looks of labels that every renderer shares.
+// The draw-list walk that every renderer shares.
 #include "platform/DrawWalk.h"
 
 namespace tav {
@@ -30,6 +30,20 @@ Vector2 FocusSize(const Component* c) {
   return size;
 }
 
+// A placeholder shows only while its input is empty. Light text in the board plane (values on
+// tokens) gets a dark rim; interface text sits on its own panels.
+void DrawLabel(const DrawItem& it, const TextLabel& l, DrawTarget& target) {
+  if (it.node->name == "Placeholder" && it.node->Parent()) {
+    if (auto* in = it.node->Parent()->GetComponent<TextInput>(); in && !in->text.empty()) return;
+  }
+  Color c = l.color;
+  c.a *= it.opacity;
+  bool inCanvas = false;
+  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
+  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
+  target.DrawText(l.text, it.screen, l.size, l.fontSize, l.bold, l.wrap, AlignIndex(l.align), c, 0, !inCanvas && light);
+}
+
 }  // namespace
 
 void WalkDrawList(const std::vector<DrawItem>& list, size_t first, DrawTarget& target, DrawFrame& frame) {
@@ -49,33 +63,14 @@ void WalkDrawList(const std::vector<DrawItem>& list, size_t first, DrawTarget& t
       focusItem = &it;
     if (dynamic_cast<Sprite*>(c))
       target.DrawSprite(it, frame);
-    else if (dynamic_cast<TextLabel*>(c))
-      target.DrawLabel(it, frame);
+    else if (auto* l = dynamic_cast<TextLabel*>(c))
+      DrawLabel(it, *l, target);
     else if (dynamic_cast<TextInput*>(c))
       target.DrawInput(it, frame);
     else if (dynamic_cast<ParticleEffect*>(c))
       target.DrawParticles(it, frame);
   }
   if (focusItem && !focusDrawn) drawFocus();
-}
-
-LabelLook LookOf(const DrawItem& it) {
-  auto* l = static_cast<const TextLabel*>(it.component);
-  LabelLook look;
-  // A placeholder shows only while its input is empty.
-  if (it.node->name == "Placeholder" && it.node->Parent()) {
-    if (auto* in = it.node->Parent()->GetComponent<TextInput>(); in && !in->text.empty()) return look;
-  }
-  look.shown = true;
-  look.color = l->color;
-  look.color.a *= it.opacity;
-  look.align = AlignIndex(l->align);
-  bool inCanvas = false;
-  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
-  const Color& c = look.color;
-  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
-  look.outline = !inCanvas && light;
-  return look;
 }
 
 }  // namespace tav

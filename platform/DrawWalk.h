@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,12 +42,14 @@ struct DrawFrame {
   bool standIn = false;
 };
 
-// A renderer's drawing operations, one for each kind of item, and the keyboard frame around an item
-// whose size (in its own units) is `size`.
+// A renderer's drawing operations: sprites, text in a box (`align` 0 left, 1 centred, 2 right;
+// `padLeft` reference pixels kept free at either side; `outline` a dark rim), inputs, particle
+// effects, and the keyboard frame around an item whose size (in its own units) is `size`.
 class DrawTarget {
  public:
   virtual void DrawSprite(const DrawItem& it, DrawFrame& frame) = 0;
-  virtual void DrawLabel(const DrawItem& it, DrawFrame& frame) = 0;
+  virtual void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
+                        bool wrap, int align, Color color, float padLeft, bool outline) = 0;
   virtual void DrawInput(const DrawItem& it, DrawFrame& frame) = 0;
   virtual void DrawParticles(const DrawItem& it, DrawFrame& frame) = 0;
   virtual void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) = 0;
@@ -89,17 +92,6 @@ inline Placement FocusPlace(const DrawItem& it, Vector2 size, const Letterbox& b
 
 // 0 left, 1 centred, 2 right.
 inline int AlignIndex(TextAlign align) { return align == TextAlign::Left ? 0 : (align == TextAlign::Right ? 2 : 1); }
-
-// How a label is shown: not at all (a placeholder over an input that holds text), in its colour at
-// the item's opacity, aligned, and with a dark rim when it is light text in the board plane (values
-// on tokens; interface text sits on its own panels).
-struct LabelLook {
-  bool shown = false;
-  Color color;
-  int align = 1;
-  bool outline = false;
-};
-LabelLook LookOf(const DrawItem& it);
 
 // A line of text drawn at w x h pixels, set in a box rectW x rectH wide as the renderers show it:
 // text wider than its box is shrunk to fit (scale) rather than cut off; dx is the offset of its

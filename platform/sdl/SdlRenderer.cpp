@@ -507,13 +507,6 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   CopyPlaced(r_, t->tex, {cx, cy, w, h, base.angle, base.flip});
 }
 
-void SdlRenderer::DrawLabel(const DrawItem& it, DrawFrame&) {
-  auto* l = static_cast<const TextLabel*>(it.component);
-  const LabelLook look = LookOf(it);
-  if (look.shown)
-    DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, look.align, look.color, 0, look.outline);
-}
-
 void SdlRenderer::DrawInput(const DrawItem& it, DrawFrame& frame) {
   auto* in = static_cast<const TextInput*>(it.component);
   const Placed p = PlaceFor(it.screen, in->size, box_);

@@ -142,12 +142,11 @@ class SdlRenderer : private DrawTarget {
   Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
                int align, float padLeft);
   void DrawSprite(const DrawItem& it, DrawFrame& frame) override;
-  void DrawLabel(const DrawItem& it, DrawFrame& frame) override;
   void DrawInput(const DrawItem& it, DrawFrame& frame) override;
   void DrawParticles(const DrawItem& it, DrawFrame& frame) override;
   void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) override;
-  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                bool wrap, int align, Color color, float padLeft, bool outline);
+  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
+                int align, Color color, float padLeft, bool outline) override;
   void Evict();
 
   SDL_Renderer* r_;

@@ -121,13 +121,6 @@ void WebRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   Image(*t, std::min(color.a, 1.f), cx, cy, t->w * k, t->h * k, base.angle, base.flip);
 }
 
-void WebRenderer::DrawLabel(const DrawItem& it, DrawFrame&) {
-  auto* l = static_cast<const TextLabel*>(it.component);
-  const LabelLook look = LookOf(it);
-  if (look.shown)
-    DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, look.align, look.color, 0, look.outline);
-}
-
 void WebRenderer::DrawInput(const DrawItem& it, DrawFrame& frame) {
   auto* in = static_cast<const TextInput*>(it.component);
   const Placed p = PlaceFor(it.screen, in->size, box_);

@@ -58,12 +58,11 @@ class WebRenderer : private DrawTarget {
   void Image(const Bitmap& b, float alpha, float cx, float cy, float w, float h, float angle, bool flip);
   void Rect(Color c, float x, float y, float w, float h);
   void DrawSprite(const DrawItem& it, DrawFrame& frame) override;
-  void DrawLabel(const DrawItem& it, DrawFrame& frame) override;
   void DrawInput(const DrawItem& it, DrawFrame& frame) override;
   void DrawParticles(const DrawItem& it, DrawFrame& frame) override;
   void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) override;
   void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
-                int align, Color color, float padLeft, bool outline);
+                int align, Color color, float padLeft, bool outline) override;
   void Evict();
 
   RenderAssets assets_;
