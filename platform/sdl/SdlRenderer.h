@@ -71,7 +71,7 @@ struct RenderAssets {
 
 using Letterbox = tav::Letterbox;
 
-class SdlRenderer : private DrawTarget {
+class SdlRenderer final : private DrawTarget {
  public:
   SdlRenderer(SDL_Renderer* renderer, RenderAssets assets);
   ~SdlRenderer();

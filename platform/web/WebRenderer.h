@@ -30,7 +30,7 @@ struct RenderAssets {
   Color backdrop{0.06f, 0.08f, 0.14f, 1};
 };
 
-class WebRenderer : private DrawTarget {
+class WebRenderer final : private DrawTarget {
  public:
   explicit WebRenderer(RenderAssets assets) : assets_(std::move(assets)) {}
 
