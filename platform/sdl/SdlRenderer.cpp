@@ -36,22 +36,6 @@ bool IsStaticLayer(const DrawItem& it) {
   return s && (s->layer == "Background" || s->layer == "Board");
 }
 
-// What could take a tap in place of the item under it: a button, a tap area, an input, a picture
-// that swallows taps.
-bool TakesTaps(const Component* c) {
-  if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
-  if (auto* t = dynamic_cast<const TapArea*>(c)) return t->enabled;
-  if (dynamic_cast<const TextInput*>(c)) return true;
-  if (auto* s = dynamic_cast<const Sprite*>(c)) return s->blocksTaps;
-  return false;
-}
-
-bool UnderNode(const Node* n, const Node* ancestor) {
-  for (; n; n = n->Parent())
-    if (n == ancestor) return true;
-  return false;
-}
-
 // A sprite's place in output pixels: centre, size, clockwise angle on screen, mirror.
 struct Placed {
   float cx, cy, w, h;
@@ -59,16 +43,13 @@ struct Placed {
   SDL_RendererFlip flip;
 };
 
-Placed Place(const Affine& screen, Vector2 size, const Letterbox& box) {
-  const Vector2 c = screen.Apply(0, 0);
-  const float det = screen.a * screen.d - screen.b * screen.c;
-  return {box.offsetX + c.x * box.scale,
-          box.offsetY + c.y * box.scale,
-          size.x * screen.ScaleX() * box.scale,
-          size.y * screen.ScaleY() * box.scale,
-          static_cast<double>(screen.TurnDegrees()),
-          det > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+Placed ToPlaced(const Placement& p) {
+  return {p.cx, p.cy, p.w, p.h, static_cast<double>(p.turnDegrees), p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
 }
+
+Placed PlaceFor(const Affine& screen, Vector2 size, const Letterbox& box) { return ToPlaced(tav::Place(screen, size, box)); }
+
+constexpr auto ReleaseTex = [](auto& t) { SDL_DestroyTexture(t.tex); };
 
 // An opaque fill needs no blending (which costs as much as a picture's copy, per pixel).
 void FillOpaque(SDL_Renderer* r, const SDL_Rect& rect) {
@@ -93,8 +74,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(rende
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
-  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+  pictures_.ReleaseAll(ReleaseTex);
+  texts_.ReleaseAll(ReleaseTex);
   for (auto& [k, f] : fonts_)
     if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : fallbacks_)
@@ -112,12 +93,6 @@ Letterbox SdlRenderer::ComputeLetterbox(const Scene& scene) const {
   return FitReference(w, h, scene.shapes);
 }
 
-namespace {
-std::string PictureKey(const std::string& name, int w, int h) {
-  return name + '@' + std::to_string(w) + 'x' + std::to_string(h);
-}
-}  // namespace
-
 float SdlRenderer::PaintedFraction(const std::string& name) const {
   return assets_.resolution ? std::clamp(assets_.resolution(name), 0.05f, 1.f) : 1.f;
 }
@@ -125,12 +100,6 @@ float SdlRenderer::PaintedFraction(const std::string& name) const {
 SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
                                      const std::vector<uint8_t>& rgba, bool soft) {
   if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
-  if (auto old = pictures_.find(key); old != pictures_.end()) {
-    pictureBytes_ -= static_cast<size_t>(old->second.w) * old->second.h * 4;
-    SDL_DestroyTexture(old->second.tex);
-    pictures_.erase(old);
-    std::erase(picturesByName_[name], key);
-  }
   // In the renderer's own 32-bit layout (alpha, red, green, blue), which its blitters take on
   // their fast paths; and a picture with no see-through pixel is copied without blending.
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -149,9 +118,7 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
   const bool opaque = (all >> 24) == 0xff;
   SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = {t, w, h, frames_, soft, opaque};
-  pictureBytes_ += static_cast<size_t>(w) * h * 4;
-  picturesByName_[name].push_back(key);
+  pictures_.Put(key, name, {t, w, h, frames_, soft, opaque}, ReleaseTex);
   return t;
 }
 
@@ -172,14 +139,13 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   };
   std::vector<Job> jobs;
   auto want = [&](const std::string& name, Vector2 size, const DrawItem& it, const void* who) {
-    const Placed p = Place(it.screen, size, box_);
+    const Placed p = PlaceFor(it.screen, size, box_);
     if (p.w < 0.5f || p.h < 0.5f) return;
     const int w = std::clamp(static_cast<int>(std::lround(p.w)), 1, 4096);
     const int h = std::clamp(static_cast<int>(std::lround(p.h)), 1, 4096);
-    auto last = lastSize_.find(who);
-    if (last != lastSize_.end() && last->second != std::pair<int, int>{w, h}) return;
+    if (!pictures_.SizeHolds(who, w, h)) return;
     std::string key = PictureKey(name, w, h);
-    if (auto have = pictures_.find(key); have != pictures_.end() && !have->second.soft) return;
+    if (const Tex* have = pictures_.Peek(key); have && !have->soft) return;
     for (const Job& j : jobs)
       if (j.key == key) return;
     jobs.push_back({std::move(key), name, w, h, {}, false});
@@ -248,31 +214,10 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   const std::string key = PictureKey(name, w, h);
-  auto it = pictures_.find(key);
-  auto& last = lastSize_[who];
-  const bool resizing = last.first != 0 && (last.first != w || last.second != h);
-  last = {w, h};
-  if (it != pictures_.end()) {
-    it->second.used = frames_;
-    standIn = standIn || it->second.soft;
-    if (opaque) *opaque = it->second.opaque;
-    return it->second.tex;
-  }
-  // While a large picture changes size every frame (a panel growing), scale one we have rather
-  // than paint each in-between size.
-  if (resizing && w * h > 160 * 160) {
-    auto& keys = picturesByName_[name];
-    Tex* best = nullptr;
-    for (auto& k : keys) {
-      auto f = pictures_.find(k);
-      if (f != pictures_.end() && (!best || f->second.w * f->second.h > best->w * best->h)) best = &f->second;
-    }
-    if (best) {
-      standIn = true;
-      best->used = frames_;
-      if (opaque) *opaque = best->opaque;
-      return best->tex;
-    }
+  if (const Tex* have = pictures_.Ask(key, name, w, h, who, frames_, standIn)) {
+    standIn = standIn || have->soft;
+    if (opaque) *opaque = have->opaque;
+    return have->tex;
   }
   std::vector<uint8_t> rgba;
   const float k = PaintedFraction(name);
@@ -282,7 +227,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     if (assets_.keep) assets_.keep(name, pw, ph, rgba);
   }
   SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);
-  if (opaque && t) *opaque = pictures_[key].opaque;
+  if (opaque && t) *opaque = pictures_.Peek(key)->opaque;
   return t;
 }
 
@@ -432,13 +377,8 @@ SDL_Surface* RenderPiece(TTF_Font* font, const std::string& text, bool rightToLe
 }  // namespace
 
 SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align) {
-  std::string key = text;
-  key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + ':' + std::to_string(align);
-  auto it = texts_.find(key);
-  if (it != texts_.end()) {
-    it->second.used = frames_;
-    return &it->second;
-  }
+  const std::string key = TextKey(text, px, bold, wrapWidth, align);
+  if (Tex* have = texts_.Use(key, frames_)) return have;
   TTF_Font* font = Font(px, bold);
   if (!font) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
@@ -507,19 +447,18 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textBytes_ += static_cast<size_t>(tex.w) * tex.h * 4;
-  return &(texts_[key] = tex);
+  return &texts_.Put(key, std::string(), tex, ReleaseTex);
 }
 
-void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
+void SdlRenderer::DrawSprite(const DrawItem& it, DrawFrame& frame) {
   auto* s = static_cast<const Sprite*>(it.component);
   const float alpha = s->color.a * it.opacity;
   if (s->picture.empty() || alpha <= 0.002f) return;
-  const Placed p = Place(it.screen, s->size, box_);
+  const Placed p = PlaceFor(it.screen, s->size, box_);
   if (p.w < 0.5f || p.h < 0.5f) return;
   bool opaque = false;
-  SDL_Texture* t =
-      Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s, standIn, &opaque);
+  SDL_Texture* t = Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s,
+                           frame.standIn, &opaque);
   if (!t) return;
   SDL_SetTextureColorMod(t, Byte(s->color.r), Byte(s->color.g), Byte(s->color.b));
   SDL_SetTextureAlphaMod(t, Byte(alpha));
@@ -548,15 +487,9 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   const float rectW = size.x * sx - 2 * padLeft * sx, rectH = size.y * sy;
   Tex* t = TextFor(text, screen, size, fontSize, bold, wrap, align, padLeft);
   if (!t || !t->tex) return;
-  // Text wider than its box is shrunk to fit rather than cut off.
-  float k = 1.f;
-  if (!wrap && t->w > rectW && rectW > 0) k = rectW / static_cast<float>(t->w);
-  if (wrap && t->h > rectH && rectH > 0) k = std::max(0.5f, rectH / static_cast<float>(t->h));
-  const float w = t->w * k, h = t->h * k;
-  float dx = 0;  // offset of the text's centre from the box's centre, in output pixels, unturned
-  if (align == 0) dx = -rectW / 2 + w / 2;
-  if (align == 2) dx = rectW / 2 - w / 2;
-  const Placed base = Place(screen, {0, 0}, box_);
+  const TextFit fit = FitText(static_cast<float>(t->w), static_cast<float>(t->h), rectW, rectH, wrap, align);
+  const float w = fit.w, h = fit.h, dx = fit.dx;
+  const Placed base = PlaceFor(screen, {0, 0}, box_);
   const double rad = base.angle * 3.14159265358979 / 180.0;
   const float cx = base.cx + static_cast<float>(dx * std::cos(rad)), cy = base.cy + static_cast<float>(dx * std::sin(rad));
   if (outline) {
@@ -574,28 +507,12 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   CopyPlaced(r_, t->tex, {cx, cy, w, h, base.angle, base.flip});
 }
 
-void SdlRenderer::DrawLabel(const DrawItem& it) {
-  auto* l = static_cast<const TextLabel*>(it.component);
-  // A placeholder shows only while its input is empty.
-  if (it.node->name == "Placeholder" && it.node->Parent()) {
-    if (auto* in = it.node->Parent()->GetComponent<TextInput>(); in && !in->text.empty()) return;
-  }
-  Color c = l->color;
-  c.a *= it.opacity;
-  const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
-  // Light text in the board plane (values on tokens) gets a dark rim; interface text sits on its
-  // own panels.
-  bool inCanvas = false;
-  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
-  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
-  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0, !inCanvas && light);
-}
-
-void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn) {
+void SdlRenderer::DrawInput(const DrawItem& it, DrawFrame& frame) {
   auto* in = static_cast<const TextInput*>(it.component);
-  const Placed p = Place(it.screen, in->size, box_);
+  const Placed p = PlaceFor(it.screen, in->size, box_);
   if (p.w < 1 || p.h < 1) return;
-  if (SDL_Texture* t = Picture("input_field", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), in, standIn)) {
+  if (SDL_Texture* t = Picture("input_field", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), in,
+                               frame.standIn)) {
     const float k = in->interactable ? 1.f : 0.75f;
     SDL_SetTextureColorMod(t, Byte(k), Byte(k), Byte(k));
     SDL_SetTextureAlphaMod(t, Byte(it.opacity));
@@ -608,7 +525,7 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   // left end, where the next letter goes.
   const bool rtl = text::IsRightToLeft(in->text);
   DrawText(in->text, it.screen, in->size, in->fontSize, false, false, rtl ? 2 : 0, c, pad, false);
-  if (scene.FocusedInput() == in && info.caretOn) {
+  if (frame.scene.FocusedInput() == in && frame.info.caretOn) {
     // The caret after the text, or at the edge of an empty input.
     float textW = 0;
     const float sy = it.screen.ScaleY() * box_.scale, sx = it.screen.ScaleX() * box_.scale;
@@ -623,35 +540,22 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   }
 }
 
-void SdlRenderer::DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn) {
-  auto* e = static_cast<const ParticleEffect*>(it.component);
-  if (!e->IsPlaying() || !assets_.particles) return;
-  dots_.clear();
-  const float sw = e->size.x * it.screen.ScaleX(), sh = e->size.y * it.screen.ScaleY();
-  assets_.particles(e->kind, info.now - e->StartedAt(), e->duration, e->loop, sw > 0 ? sh / sw : 1.f, dots_);
-  const float side = std::min(sw, sh) * box_.scale;
-  for (const ParticleDot& d : dots_) {
-    const Vector2 c = it.screen.Apply(d.x * e->size.x, d.y * e->size.y);
-    const float rad = std::max(1.5f, d.radius * side * 1.2f);
-    const int px = std::clamp(static_cast<int>(std::lround(rad * 2 / 8)) * 8, 8, 64);
-    SDL_Texture* t = Picture("spark", px, px, nullptr, standIn);
-    if (!t) continue;
-    SDL_SetTextureColorMod(t, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
-    SDL_SetTextureAlphaMod(t, Byte(d.color.a * it.opacity));
-    const SDL_FRect dst{box_.offsetX + c.x * box_.scale - rad, box_.offsetY + c.y * box_.scale - rad, 2 * rad, 2 * rad};
-    SDL_RenderCopyF(r_, t, nullptr, &dst);
-  }
+void SdlRenderer::DrawParticles(const DrawItem& it, DrawFrame& frame) {
+  ForEachSpark(it, frame.info.now, assets_.particles, box_, dots_,
+               [&](const ParticleDot& d, float cx, float cy, float rad, int px) {
+                 SDL_Texture* t = Picture("spark", px, px, nullptr, frame.standIn);
+                 if (!t) return;
+                 SDL_SetTextureColorMod(t, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
+                 SDL_SetTextureAlphaMod(t, Byte(d.color.a * it.opacity));
+                 const SDL_FRect dst{cx - rad, cy - rad, 2 * rad, 2 * rad};
+                 SDL_RenderCopyF(r_, t, nullptr, &dst);
+               });
 }
 
-void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
-  Vector2 size{0, 0};
-  if (auto* b = dynamic_cast<const Button*>(it.component)) size = b->size;
-  if (auto* t = dynamic_cast<const TapArea*>(it.component)) size = t->size;
-  if (auto* in = dynamic_cast<const TextInput*>(it.component)) size = in->size;
-  Placed p = Place(it.screen, size, box_);
-  p.w += 18 * box_.scale;
-  p.h += 18 * box_.scale;
-  if (SDL_Texture* t = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it, standIn)) {
+void SdlRenderer::DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) {
+  const Placed p = ToPlaced(FocusPlace(it, size, box_));
+  if (SDL_Texture* t = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it,
+                               frame.standIn)) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     CopyPlaced(r_, t, p);
@@ -663,7 +567,7 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) { return Ren
 bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting) {
   ++frames_;
   box_ = ComputeLetterbox(scene);
-  bool standIn = false;
+  DrawFrame frame{scene, info};
   const std::vector<DrawItem> list = scene.DrawList();
   PaintAhead(list, presenting);
 
@@ -706,13 +610,13 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
     FillOpaque(r_, clip);
-    bool layerStandIn = false;
-    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], layerStandIn);
+    DrawFrame layer{scene, info};
+    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], layer);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderTarget(r_, nullptr);
     SDL_SetTextureBlendMode(staticLayer_, SDL_BLENDMODE_NONE);
-    staticKey_ = layerStandIn ? std::string() : key;
-    standIn = standIn || layerStandIn;
+    staticKey_ = layer.standIn ? std::string() : key;
+    frame.standIn = frame.standIn || layer.standIn;
   }
   if (staticLayer_) {
     SDL_RenderCopy(r_, staticLayer_, nullptr, nullptr);
@@ -722,35 +626,11 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
   }
   SDL_RenderSetClipRect(r_, &clip);
   if (!staticLayer_)
-    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], standIn);
-
-  // The keyboard frame lies over its item and what decorates it, but under anything drawn later
-  // that takes taps there (a dialog's shade, a panel over it), so it never shows over a dialog.
-  const DrawItem* focusItem = nullptr;
-  bool focusDrawn = false;
-  for (size_t i = first; i < list.size(); ++i) {
-    const DrawItem& it = list[i];
-    Component* c = it.component;
-    if (focusItem && !focusDrawn && TakesTaps(c) && !UnderNode(it.node, info.keyFocus)) {
-      DrawFocus(*focusItem, standIn);
-      focusDrawn = true;
-    }
-    if (!focusItem && info.keyFocus && it.node == info.keyFocus &&
-        (dynamic_cast<Button*>(c) || dynamic_cast<TapArea*>(c) || dynamic_cast<TextInput*>(c)))
-      focusItem = &it;
-    if (dynamic_cast<Sprite*>(c))
-      DrawSprite(it, standIn);
-    else if (dynamic_cast<TextLabel*>(c))
-      DrawLabel(it);
-    else if (dynamic_cast<TextInput*>(c))
-      DrawInput(it, scene, info, standIn);
-    else if (dynamic_cast<ParticleEffect*>(c))
-      DrawParticles(it, info, standIn);
-  }
-  if (focusItem && !focusDrawn) DrawFocus(*focusItem, standIn);
+    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], frame);
+  WalkDrawList(list, first, *this, frame);
   SDL_RenderSetClipRect(r_, nullptr);
   Evict();
-  return standIn;
+  return frame.standIn;
 }
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
@@ -759,40 +639,10 @@ bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
   return more;
 }
 
-namespace {
-// Keeps at most `count` entries and `budget` bytes of a cache, dropping the least recently used
-// first but never one used in this frame. `bytes` tells an entry's size, `drop` lets it go.
-template <typename Map, typename Bytes, typename Drop>
-void KeepRecent(Map& cache, uint64_t frame, size_t count, size_t budget, size_t& held, Bytes bytes, Drop drop) {
-  if (cache.size() <= count && held <= budget) return;
-  std::vector<std::pair<uint64_t, typename Map::iterator>> byAge;
-  for (auto it = cache.begin(); it != cache.end(); ++it)
-    if (it->second.used != frame) byAge.emplace_back(it->second.used, it);
-  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [used, it] : byAge) {
-    if (cache.size() <= count && held <= budget) break;
-    held -= bytes(it->second);
-    drop(it->second);
-    cache.erase(it);
-  }
-}
-}  // namespace
-
 void SdlRenderer::Evict() {
-  const uint64_t frame = frames_;
-  const auto texBytes = [](const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; };
-  const auto destroy = [](Tex& t) { SDL_DestroyTexture(t.tex); };
-  KeepRecent(texts_, frame, kTextsKept, kTextBudget, textBytes_, texBytes, destroy);
+  texts_.KeepRecent(frames_, kTextsKept, kTextBudget, kTextsKept, kTextBudget, ReleaseTex);
   // Pictures: a window resized again and again leaves a trail of sizes.
-  const size_t pictures = pictures_.size();
-  KeepRecent(pictures_, frame, kPicturesKept, kPictureBudget, pictureBytes_, texBytes, destroy);
-  if (pictures_.size() != pictures) {
-    for (auto it = picturesByName_.begin(); it != picturesByName_.end();) {
-      std::erase_if(it->second, [&](const std::string& k) { return pictures_.count(k) == 0; });
-      it = it->second.empty() ? picturesByName_.erase(it) : std::next(it);
-    }
-  }
-  if (lastSize_.size() > 2000) lastSize_.clear();
+  pictures_.KeepRecent(frames_, kPicturesKept, kPictureBudget, kPicturesKept, kPictureBudget, ReleaseTex);
 }
 
 }  // namespace tav::sdl

@@ -14,9 +14,10 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/DrawWalk.h"
+#include "platform/DrawnCache.h"
 #include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
@@ -27,10 +28,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tav::sdl {
 
-struct ParticleDot {
-  float x, y, radius;  // fractions of the effect's size, y up; radius of its smaller side
-  Color color;
-};
+using ParticleDot = tav::ParticleDot;
 
 // Where pictures and particles come from; the renderer knows no picture by itself.
 struct RenderAssets {
@@ -50,8 +48,7 @@ struct RenderAssets {
   // as they are drawn, take less memory); none: all at full size.
   std::function<float(std::string_view name)> resolution;
   // The dots of a particle effect at t seconds; aspect is the effect's height over its width.
-  std::function<void(std::string_view kind, double t, double duration, bool loop, float aspect, std::vector<ParticleDot>&)>
-      particles;
+  ParticleMaker particles;
   // The text face, looked up through fontconfig; fontDir holds its files where fontconfig has none.
   std::string fontFamily = "DejaVu Sans";
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
@@ -74,18 +71,14 @@ struct RenderAssets {
 
 using Letterbox = tav::Letterbox;
 
-class SdlRenderer {
+class SdlRenderer final : private DrawTarget {
  public:
   SdlRenderer(SDL_Renderer* renderer, RenderAssets assets);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  struct FrameInfo {
-    double now = 0;              // loop time, for particles
-    const Node* keyFocus = nullptr;  // item marked for keyboard play
-    bool caretOn = true;         // blink phase of the caret of the focused input
-  };
+  using FrameInfo = tav::FrameInfo;
   // Draws and presents one frame. True when a stand-in picture was used while something changed
   // size, so one more frame should follow to show it sharp.
   bool Draw(const Scene& scene, const FrameInfo& info);
@@ -108,7 +101,7 @@ class SdlRenderer {
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_.load(); }
   bool FontsLoaded() const { return fontOk_; }
-  size_t PictureBytes() const { return pictureBytes_; }
+  size_t PictureBytes() const { return pictures_.Bytes(); }
 
   // What the caches hold. Each face is opened once and set to the size each text asks for, so a
   // window resized again and again opens no font per size. Texts and pictures are bounded and give
@@ -119,9 +112,9 @@ class SdlRenderer {
   static constexpr size_t kPicturesKept = 300;
   static constexpr size_t kPictureBudget = 40u << 20;
   size_t FontsOpen() const { return fonts_.size() + fallbacks_.size(); }
-  size_t TextsKept() const { return texts_.size(); }
-  size_t TextBytes() const { return textBytes_; }
-  size_t PicturesKept() const { return pictures_.size(); }
+  size_t TextsKept() const { return texts_.Size(); }
+  size_t TextBytes() const { return texts_.Bytes(); }
+  size_t PicturesKept() const { return pictures_.Size(); }
 
  private:
   struct Tex {
@@ -148,13 +141,12 @@ class SdlRenderer {
   // The texture of a text in a box as DrawText shows it; null when there is nothing to show.
   Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
                int align, float padLeft);
-  void DrawSprite(const DrawItem& it, bool& standIn);
-  void DrawLabel(const DrawItem& it);
-  void DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn);
-  void DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn);
-  void DrawFocus(const DrawItem& it, bool& standIn);
-  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                bool wrap, int align, Color color, float padLeft, bool outline);
+  void DrawSprite(const DrawItem& it, DrawFrame& frame) override;
+  void DrawInput(const DrawItem& it, DrawFrame& frame) override;
+  void DrawParticles(const DrawItem& it, DrawFrame& frame) override;
+  void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) override;
+  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
+                int align, Color color, float padLeft, bool outline) override;
   void Evict();
 
   SDL_Renderer* r_;
@@ -163,10 +155,7 @@ class SdlRenderer {
   std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
   bool firstFrame_ = true;
-  std::unordered_map<std::string, Tex> pictures_;
-  size_t pictureBytes_ = 0;
-  std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
-  std::unordered_map<const void*, std::pair<int, int>> lastSize_;
+  DrawnCache<Tex> pictures_;
   struct OpenFont {
     TTF_Font* font = nullptr;  // null: it could not be opened
     int px = 0;                // the size it is set to
@@ -184,9 +173,8 @@ class SdlRenderer {
   std::string fontPath_[2];  // regular and bold, found on first use
   std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
-  std::unordered_map<std::string, Tex> texts_;
+  DrawnCache<Tex> texts_;
   std::string textStamp_;
-  size_t textBytes_ = 0;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;
   std::string staticKey_;
