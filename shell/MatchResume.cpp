@@ -9,6 +9,7 @@
 #include "setup/BoardSetUP.h"
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using shellnodes::At;
@@ -69,6 +70,7 @@ std::optional<core::SavedMatch> MatchResume::Capture() {
 }
 
 void MatchResume::TurnReady() {
+  if (StatisticsManager::instance) StatisticsManager::instance->TurnBegins();
   if (!file_ || !file_->Usable()) return;  // settings in memory: nothing is kept across runs
   std::optional<core::SavedMatch> s = Capture();
   if (!s) return;
@@ -154,6 +156,8 @@ void MatchResume::Resume() {
   if (!HasSave() || !GamePlayManager::instance) return;
   Click();
   const core::SavedMatch s = *saved_;
+  // What was counted since the save is rolled again now.
+  if (StatisticsManager::instance) StatisticsManager::instance->DropTurn();
   GamePlayManager::instance->GameReset();  // nothing should be on the board, but nothing may stay
   LayOut(s);
   GetPlatform().random.SetState(s.dice);

@@ -427,6 +427,52 @@ TEST(ResumeMenu, AResumedMatchCountsOnceInTheStatisticsWhenItEnds) {
   EXPECT_FALSE(later.UiShown("Main_Menu/Resume_Button"));
 }
 
+TEST(ResumeMenu, TheDiceOfATurnPlayedAgainAfterAResumeAreCountedOnce) {
+  // A match left part-way plays its turn again from the turn's start, with the same dice: the dice
+  // rolled in the turn that was left count when they are rolled again, not twice.
+  TempFolder folder("resume");
+  const std::string settings = folder / "settings";
+  auto rolled = [] {
+    int64_t n = 0;
+    for (int64_t c : StatisticsManager::instance->Faces()) n += c;
+    return n;
+  };
+  // The person rolls and has a move to make: the turn is under way.
+  auto rollOnly = [](ShellGame& g) {
+    ASSERT_EQ(GamePlayManager::TURN_INDEX, 0);
+    g.platform->random.Force({5, 3});
+    ASSERT_TRUE(g.Tap(Dices(0)));
+    g.Advance(1);
+    ASSERT_EQ(GamePlayManager::TURN_INDEX, 0);
+  };
+  auto leave = [](ShellGame& g) {
+    g.TapMatch("Game_Play_Canvas/Back_Button");
+    g.TapUi("Leave_Panel/BG/Yes_Button");
+    ASSERT_TRUE(g.UiShown("Main_Menu/Resume_Button"));
+  };
+  int64_t before = 0;
+  {
+    ShellGame g(On(settings));
+    g.TapUi("Main_Menu/Computer_Button");
+    g.TapUi("Computer_Selection/BG/Start_Button");
+    before = rolled();
+    rollOnly(g);
+    EXPECT_EQ(rolled(), before + 2) << "shown as they are rolled";
+    leave(g);
+  }
+  ShellGame g(On(settings));
+  EXPECT_EQ(rolled(), before) << "the turn left is to be played again";
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Resume_Button")));
+  rollOnly(g);
+  EXPECT_EQ(rolled(), before + 2);
+  // Left and resumed within one run, the same.
+  leave(g);
+  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Resume_Button")));
+  EXPECT_EQ(rolled(), before);
+  rollOnly(g);
+  EXPECT_EQ(rolled(), before + 2);
+}
+
 TEST(ResumeMenu, TheFastMovesSwitchIsOffAtFirstAndKeptAcrossARestart) {
   TempFolder folder("resume");
   const std::string settings = folder / "settings";
