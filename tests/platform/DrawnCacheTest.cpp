@@ -10,6 +10,14 @@
 namespace tav {
 namespace {
 
+// A key made of a letter and a number. Built by appending: `"p" + std::to_string(i)` makes GCC 12 at
+// -O3 report a false -Wrestrict inside std::string.
+std::string Key(char letter, uint64_t n) {
+  std::string k(1, letter);
+  k += std::to_string(n);
+  return k;
+}
+
 struct Entry {
   int id = 0;
   int w = 0, h = 0;
@@ -31,7 +39,7 @@ struct DrawnCacheTest : ::testing::Test {
 TEST_F(DrawnCacheTest, KeepRecentLetsTheLeastRecentlyDrawnGoDownToItsLimitsButNeverOneOfThisFrame) {
   // Five 10x10 pictures (400 bytes each) drawn in frames 5, 1, 3, 9 and 9 (this frame).
   const uint64_t frames[] = {5, 1, 3, 9, 9};
-  for (int i = 0; i < 5; ++i) Add("p" + std::to_string(i), 10, 10, frames[i]);
+  for (int i = 0; i < 5; ++i) Add(Key('p', static_cast<uint64_t>(i)), 10, 10, frames[i]);
   EXPECT_EQ(cache.Bytes(), 2000u);
 
   cache.KeepRecent(9, 5, 2000, 2, 2000, Release());  // at its limits: nothing goes
@@ -107,7 +115,7 @@ TEST_F(DrawnCacheTest, PutInPlaceOfAnEntryReleasesItAndCountsItsBytesOnce) {
 }
 
 TEST_F(DrawnCacheTest, DropUnusedLetsGoOfWhatWasNotDrawnWithinTheHorizonOncePastTheCount) {
-  for (uint64_t f : {10u, 100u, 250u, 260u}) Add("t" + std::to_string(f), 1, 1, f);
+  for (uint64_t f : {10u, 100u, 250u, 260u}) Add(Key('t', f), 1, 1, f);
   cache.DropUnused(300, 100, 4, Release());  // not past the count
   EXPECT_TRUE(released.empty());
   cache.DropUnused(300, 100, 3, Release());
