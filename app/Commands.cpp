@@ -108,9 +108,10 @@ int Reject(const std::string& command, const std::string& problem) {
 }
 
 const std::vector<std::string>& ScreenshotScreens() {
-  static const std::vector<std::string> screens = {"menu",  "computer", "local", "turn",   "match",  "winner",
-                                                   "settings", "rules", "leave", "strip", "choice", "hint",
-                                                   "pictures", "stats", "stats-reset"};
+  static const std::vector<std::string> screens = {"menu",     "computer", "local",  "turn",   "match",
+                                                   "winner",   "settings", "rules",  "leave",  "strip",
+                                                   "choice",   "hint",     "resume", "pictures", "stats",
+                                                   "stats-reset"};
   return screens;
 }
 

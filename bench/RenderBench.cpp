@@ -1,16 +1,19 @@
 // Speed of the desktop front end with SDL's software renderer at 480 x 854: one full match frame,
 // start to the first main-menu frame, frames drawn and CPU used while idle, resident memory, and
-// the time from closing the window to the app being gone.
+// the time from closing the window to the app being gone (on the menu, and mid-match writing the
+// saved match).
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 #include "board/GlobalPositions.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "shell/UiManager.h"
 
 namespace {
 
@@ -156,6 +160,95 @@ void BM_QuitAfterTheWindowCloses(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QuitAfterTheWindowCloses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same in the middle of a match, with the settings (and so the saved match) in a file on the
+// disk of the system's temporary folder: the quit path writes the save, flushed, before the app goes.
+void BM_QuitMidMatchWritingTheSave(benchmark::State& state) {
+  std::error_code ec;
+  std::string folder = (std::filesystem::temp_directory_path(ec) / "tav-bench-quit-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  for (auto _ : state) {
+    DesktopOptions o = Options();
+    o.audio = true;
+    o.settingsPath = folder + "/settings";
+    auto app = std::make_unique<DesktopApp>(o);
+    if (!OpenComputerMatch(*app, 4, 0)) {
+      state.SkipWithError("no match");
+      break;
+    }
+    std::chrono::steady_clock::time_point pushed;
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      pushed = std::chrono::steady_clock::now();
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    });
+    app->Run();
+    app.reset();
+    const auto gone = std::chrono::steady_clock::now();
+    closer.join();
+    state.SetIterationTime(std::chrono::duration<double>(gone - pushed).count());
+    if (!std::filesystem::exists(folder + "/settings.match")) state.SkipWithError("no save written");
+  }
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_QuitMidMatchWritingTheSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Many window sizes, as a person dragging a window's corner about (or the monkey) makes them: a
+// random size up to 2600 x 2600 before each frame, the match screen and the menus in turn. The
+// renderer keeps fonts, texts and pictures for the sizes it draws at; what it keeps must stay
+// bounded, so resident memory levels off instead of growing with the number of sizes seen.
+// Counters: resident memory after each quarter of the resizes, its peak, and the caches at the end.
+void BM_ResizeMemory(benchmark::State& state) {
+  const int resizes = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    DesktopApp app(Options());
+    if (!app.Ok()) {
+      state.SkipWithError(app.Error().c_str());
+      return;
+    }
+    uint64_t x = 0x9e3779b97f4a7c15ull;
+    auto draw = [&](int lo, int hi) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      return lo + static_cast<int>(x % static_cast<uint64_t>(hi - lo + 1));
+    };
+    for (int i = 0; i < resizes; ++i) {
+      // Now and then another screen: the match, the rules, back to the menu.
+      if (i % 200 == 0) {
+        UiManager* ui = UiManager::instance;
+        const int k = (i / 200) % 4;
+        if (k == 0) {
+          DriveToScreen(app, "turn");
+        } else if (k == 1) {
+          ui->BackButtonOk();
+          DriveToScreen(app, "rules");
+        } else if (k == 2) {
+          ui->CencelQustion();
+          DriveToScreen(app, "local");
+        } else {
+          ui->Home();
+        }
+        app.Settle(1.0);
+      }
+      SDL_SetWindowSize(app.Front().Window(), draw(200, 2600), draw(200, 2600));
+      app.Front().PumpEvents();
+      app.Front().RenderOnly();
+      if ((i + 1) % (resizes / 4) == 0)
+        state.counters["rss_MB_at_" + std::to_string(100 * (i + 1) / resizes) + "pct"] = KilobytesOf("VmRSS:") / 1024.0;
+    }
+    state.counters["peak_rss_MB"] = KilobytesOf("VmHWM:") / 1024.0;
+    const tav::sdl::SdlRenderer& r = app.Front().Painter();
+    state.counters["picture_MB"] = static_cast<double>(r.PictureBytes()) / (1 << 20);
+    state.counters["text_MB"] = static_cast<double>(r.TextBytes()) / (1 << 20);
+    state.counters["texts"] = static_cast<double>(r.TextsKept());
+    state.counters["fonts_open"] = static_cast<double>(r.FontsOpen());
+  }
+}
+BENCHMARK(BM_ResizeMemory)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -11,40 +11,45 @@ void Say(Events* log, EventCode code, int32_t a = 0) {
   if (log) log->Log(code, a);
 }
 
-// The choice without log lines: the same answers from sets worked out once.
+// The choice without log lines: the same answers, from a table of what stands on each square filled
+// once. A square's byte is its slot (0..99 the board, 255 the nest, the rest never asked about).
 ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) {
-  int32_t at[4];  // the entries' squares
-  for (int p = 0; p < list.n; ++p) at[p] = m.Tok(side, list[p].id).tokenGlobalIndex;
-  const auto wallOn = [&](int32_t g) { return m.wallPositionList.Holds(g); };
-  const auto otherOn = [&](int32_t g) {
-    for (int32_t o = 0; o < m.sideCount; ++o)
-      if (o != side && scan::OnSquare(m.sides[o], g)) return true;
-    return false;
-  };
+  enum : uint8_t { kOther = 1, kWall = 2, kEntry = 4 };
+  constexpr size_t kNest = 255;
+  uint8_t on[256] = {};
+  const auto slot = [](int32_t g) { return static_cast<size_t>(static_cast<uint8_t>(g)); };
+  // Every side's tokens, the mover's (and those of seats out of play) into the nest's slot: no
+  // branch, and two tokens on one square store the same; the walls add to it.
+  for (int32_t o = 0; o < 4; ++o) {
+    const bool other = (o != side) & (o < m.sideCount);
+    for (const Token& t : m.sides[o].tokens) on[other ? slot(t.tokenGlobalIndex) : kNest] = kOther;
+  }
+  for (int8_t w : m.wallPositionList) on[slot(w)] |= kWall;
+  int32_t at[4], local[4];  // the entries' squares and local indices
+  for (int p = 0; p < list.n; ++p) {
+    const Token& t = m.Tok(side, list[p].id);
+    at[p] = t.tokenGlobalIndex;
+    local[p] = t.tokenLocalIndex;
+    on[slot(at[p])] |= kEntry;
+  }
 
-  int32_t c = -1;
-  for (int p = 0; p < list.n && c == -1; ++p) {  // capture: the cheap tests first, the same answer
+  // A capture first (another side's token on the running sum, neither safe nor walled), then a wall
+  // with a partner that is itself in the list: one pass over the sums, which never pass 70.
+  int32_t kill = -1, wall = -1;
+  for (int p = 0; p < list.n && kill == -1; ++p) {
     int32_t sum = at[p];
     for (int8_t d : list[p].MovebleDiceList) {
       sum += d;
-      if (sum <= 70 && !IsSafeSquare(sum) && !wallOn(sum) && otherOn(sum)) {
-        c = p;
+      if (sum > 70) continue;
+      const uint8_t here = on[slot(sum)];
+      if ((here & (kOther | kWall)) == kOther && !detail::kSafeTable[slot(sum)]) {
+        kill = p;
         break;
       }
+      if (wall == -1 && (here & kEntry)) wall = p;
     }
   }
-  for (int p = 0; p < list.n && c == -1; ++p) {  // wall
-    int32_t sum = at[p];
-    for (int8_t d : list[p].MovebleDiceList) {
-      sum += d;
-      bool partner = false;
-      for (int q = 0; q < list.n; ++q) partner = partner || at[q] == sum;
-      if (sum <= 70 && partner) {
-        c = p;
-        break;
-      }
-    }
-  }
+  int32_t c = kill != -1 ? kill : wall;
   if (c == -1) {  // leaving an opponent's start square
     int32_t a = -1;
     for (int32_t o = 0; o < m.sideCount && a == -1; ++o) {
@@ -57,23 +62,17 @@ ComputerPick QuietChoice(const Match& m, int32_t side, const MovableList& list) 
         }
     }
     if (a != -1)
-      for (int p = 0; p < list.n; ++p) {
-        const Token& t = m.Tok(side, list[p].id);
-        if (p == a || (!IsSafeSquare(t.tokenLocalIndex) && !wallOn(t.tokenGlobalIndex) && t.tokenLocalIndex != -1 &&
-                       t.tokenLocalIndex <= 62)) {
+      for (int p = 0; p < list.n; ++p)
+        if (p == a ||
+            (!IsSafeSquare(local[p]) && !(on[slot(at[p])] & kWall) && local[p] != -1 && local[p] <= 62)) {
           c = p;
           break;
         }
-      }
   }
   if (c == -1) {  // the most advanced
     c = 0;
-    int32_t best = m.Tok(side, list[0].id).tokenLocalIndex;
     for (int p = 1; p < list.n; ++p)
-      if (const int32_t l = m.Tok(side, list[p].id).tokenLocalIndex; l > best) {
-        c = p;
-        best = l;
-      }
+      if (local[p] > local[c]) c = p;
   }
   return {static_cast<int8_t>(c), static_cast<int8_t>(list[c].MovebleDiceList.front())};
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -84,23 +85,50 @@ class Events {
   bool record = true;  // false: nothing is kept (a playout that needs only the state)
   bool logs = false;   // true: log lines are kept too
 
+  Events() = default;
+  Events(const Events&) = default;
+  Events& operator=(const Events&) = default;
+  // A buffer moved from is left empty, with no room, and may be used again.
+  Events(Events&& o) noexcept { *this = std::move(o); }
+  Events& operator=(Events&& o) noexcept {
+    record = o.record;
+    logs = o.logs;
+    room_ = std::move(o.room_);
+    size_ = std::exchange(o.size_, 0);
+    capacity_ = std::exchange(o.capacity_, 0);
+    o.room_.clear();
+    return *this;
+  }
+
   void Push(EventCode code, int32_t side = -1, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
     if (record)
-      list_.push_back(Event{code, static_cast<int8_t>(side), static_cast<int8_t>(a), static_cast<int8_t>(b),
-                            static_cast<int8_t>(c), static_cast<int8_t>(d)});
+      Put(Event{code, static_cast<int8_t>(side), static_cast<int8_t>(a), static_cast<int8_t>(b), static_cast<int8_t>(c),
+                static_cast<int8_t>(d)});
   }
   void Log(EventCode code, int32_t a = 0, int32_t b = 0) {
-    if (logs && record) list_.push_back(Event{code, -1, static_cast<int8_t>(a), static_cast<int8_t>(b), 0, 0});
+    if (logs && record) Put(Event{code, -1, static_cast<int8_t>(a), static_cast<int8_t>(b), 0, 0});
   }
-  void clear() { list_.clear(); }
-  size_t size() const { return list_.size(); }
-  bool empty() const { return list_.empty(); }
-  const Event& operator[](size_t i) const { return list_[i]; }
-  std::vector<Event>::const_iterator begin() const { return list_.begin(); }
-  std::vector<Event>::const_iterator end() const { return list_.end(); }
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Event& operator[](size_t i) const { return room_[i]; }
+  const Event* begin() const { return room_.data(); }
+  const Event* end() const { return room_.data() + size_; }
 
  private:
-  std::vector<Event> list_;
+  // The room grows out of line, so that an operation that reports needs no more than a store.
+  void Put(const Event& e) {
+    if (size_ == capacity_) [[unlikely]]
+      Grow();
+    room_.data()[size_++] = e;
+  }
+  [[gnu::cold, gnu::noinline]] void Grow() {
+    room_.resize(room_.empty() ? 64 : 2 * room_.size());
+    capacity_ = room_.size();
+  }
+  std::vector<Event> room_;  // the events are the first size_ of it
+  size_t size_ = 0;
+  size_t capacity_ = 0;  // room_.size(), at hand
 };
 
 }  // namespace core

@@ -17,29 +17,12 @@ void Clear(Token& t) {
   t.tokenGlobalIndex = -1;
 }
 
-// The side's tokens on global square g, in id order: how many, and the first two ids.
-struct Pair {
-  int n = 0;
-  int8_t ids[2] = {-1, -1};
-};
-Pair TokensOn(const Match& m, int32_t side, int32_t g) {
-  uint64_t on = scan::OnSquare(m.sides[side], g);
-  Pair p;
-  p.n = scan::Count(on);
-  if (on) {
-    p.ids[0] = static_cast<int8_t>(scan::First(on));
-    on &= on - 1;
-    if (on) p.ids[1] = static_cast<int8_t>(scan::First(on));
-  }
-  return p;
-}
-
-// The first token of a side other than the mover standing on global square g: side * 4 + token, or -1.
-int32_t OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
-  for (int32_t o = 0; o < m.sideCount; ++o)
-    if (o != mover)
-      if (const uint64_t on = scan::OnSquare(m.sides[o], g)) return o * 4 + scan::First(on);
-  return -1;
+// Whether a token of a side other than the mover stands on global square g: every side looked at,
+// without a branch.
+bool OtherOnSquare(const Match& m, int32_t mover, int32_t g) {
+  uint64_t on = 0;
+  for (int32_t o = 0; o < 4; ++o) on |= ((o != mover) & (o < m.sideCount)) ? scan::OnSquare(m.sides[o], g) : 0;
+  return on != 0;
 }
 
 bool BothDiceMakeFive(const Match& m) {
@@ -57,7 +40,22 @@ constexpr std::array<std::array<int8_t, kSquares>, 4> MakeLocalOf() {
 }
 constexpr std::array<std::array<int8_t, kSquares>, 4> kLocalOf = MakeLocalOf();
 
-__extension__ typedef unsigned __int128 Bits128;
+// The safe squares by local index, the same on every seat's path: each circuit starts on a multiple
+// of 17, the safe squares repeat every 17, and no home-lane square is safe.
+constexpr uint64_t MakeSafeLocal() {
+  uint64_t bits = 0;
+  for (int32_t l = 0; l < 64; ++l)
+    if (IsSafeSquare(kSeatPaths[0][static_cast<size_t>(l)])) bits |= 1ull << l;
+  return bits;
+}
+inline constexpr uint64_t kSafeLocal = MakeSafeLocal();
+static_assert([] {
+  for (size_t seat = 0; seat < 4; ++seat)
+    for (int32_t l = 0; l < 72; ++l)
+      if (IsSafeSquare(kSeatPaths[seat][static_cast<size_t>(l)]) != (l < 64 && ((kSafeLocal >> l) & 1)))
+        return false;
+  return true;
+}());
 
 // What move generation asks again and again about the side to move: the same answers as
 // IsWallPresent, IsOppnetPlayerInSafePosition and IsSamePostionTwoToken, with the walls on the
@@ -66,29 +64,31 @@ struct MoverView {
   const Match& m;
   const Side& me;
   const SeatPath& path;
-  Bits128 walls = 0;  // bit l: a wall stands at local index l of the mover's path
-  int32_t at[4];      // the mover's tokens' local indices
+  uint64_t walls = 0;     // bit l: a wall stands at local index l of the mover's path (0..63)
+  bool laneWall = false;  // a listed wall lies on the mover's home lane (only a list that is wrong)
+  int32_t at[4];          // the mover's tokens' local indices
 
   explicit MoverView(const Match& match)
       : m(match), me(match.sides[match.TURN_INDEX]), path(kSeatPaths[static_cast<size_t>(me.seat)]) {
     const auto& local = kLocalOf[static_cast<size_t>(me.seat)];
-    for (int8_t w : m.wallPositionList)
-      if (w >= 0 && w < kSquares && local[static_cast<size_t>(w)] >= 0)
-        walls |= static_cast<Bits128>(1) << local[static_cast<size_t>(w)];
+    for (int8_t w : m.wallPositionList) {
+      const int32_t l = w >= 0 && w < kSquares ? local[static_cast<size_t>(w)] : -1;
+      if (l >= 64) laneWall = true;
+      if (l >= 0 && l < 64) walls |= 1ull << l;
+    }
     for (int t = 0; t < 4; ++t) at[t] = me.tokens[t].tokenLocalIndex;
   }
-  // A wall at start+1 .. end (end at most 71; the stretch is at most 20 squares).
+  // A wall at start+1 .. end.
   bool WallPresent(int32_t startPos, int32_t endPos) const {
-    const int32_t from = std::max(startPos + 1, 0);
-    if (walls == 0 || endPos < from) return false;
-    const int32_t len = std::min(endPos, LAST_TOKEN_HOME_POSITION) - from + 1;
-    const uint64_t bits = static_cast<uint64_t>(walls >> from);
-    return len >= 64 ? bits != 0 : (bits & ((1ull << len) - 1)) != 0;
+    if (walls == 0) return laneWall && IsWallPresent(m, startPos, endPos);  // most often no wall at all
+    if (laneWall) return IsWallPresent(m, startPos, endPos);
+    const int32_t from = std::max(startPos + 1, 0), to = std::min(endPos, 63);
+    return to >= from && (walls & (~0ull << from) & (~0ull >> (63 - to))) != 0;
   }
   bool OppnetInSafe(int32_t position, Events& ev) const {
-    if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
-    const int32_t g = path[static_cast<size_t>(position)];  // a square of the board: no bounds to test
-    if (!detail::kSafeTable[static_cast<size_t>(g)] || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+    if (position < 0 || position > 63 || ((kSafeLocal >> position) & 1) == 0) return false;
+    const int32_t g = path[static_cast<size_t>(position)];
+    if (!OtherOnSquare(m, m.TURN_INDEX, g)) return false;
     ev.Log(EventCode::LogSafeOccupied, g, g);
     return true;
   }
@@ -98,6 +98,12 @@ struct MoverView {
       return false;
     ev.Log(EventCode::LogTwoOnSquare);
     return true;
+  }
+  // A token at local index s may move by v: it stays on its path, crosses no wall, and lands neither
+  // on a safe square another side holds nor beside two of its own.
+  bool Lands(int32_t s, int32_t v, Events& ev) const {
+    const int32_t e = s + v;
+    return e <= LAST_TOKEN_HOME_POSITION && !WallPresent(s, e) && !OppnetInSafe(e, ev) && !TwoOwn(e, ev);
   }
 };
 
@@ -286,7 +292,7 @@ bool IsWallPresent(const Match& m, int32_t startPos, int32_t endPos) {
 bool IsOppnetPlayerInSafePosition(const Match& m, int32_t position, Events* log) {
   if (position < 0 || position > LAST_TOKEN_HOME_POSITION) return false;
   const int32_t g = m.Path(m.TURN_INDEX)[static_cast<size_t>(position)];
-  if (!IsSafeSquare(g) || OtherOnSquare(m, m.TURN_INDEX, g) < 0) return false;
+  if (!IsSafeSquare(g) || !OtherOnSquare(m, m.TURN_INDEX, g)) return false;
   if (log) log->Log(EventCode::LogSafeOccupied, g, g);
   return true;
 }
@@ -317,22 +323,28 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   auto& pending = m.diceStoreInList;
 
   const MoverView view(m);
-  const int32_t breaker = WallToBreak(m, ev, view);
-  if (breaker != -1) {
-    out.n = 1;
-    out.entries[0].id = static_cast<int8_t>(breaker);
-    out.entries[0].MovebleDiceList.clear();
-    out.entries[0].MovebleDiceList.PushBack(pending.front());
-    return Gen::Moves;
+  if (pending.size() == 2 && pending[0] == pending[1]) {  // doubles alone: a wall may have to break
+    const int32_t breaker = WallToBreak(m, ev, view);
+    if (breaker != -1) {
+      out.n = 1;
+      out.entries[0].id = static_cast<int8_t>(breaker);
+      out.entries[0].MovebleDiceList.clear();
+      out.entries[0].MovebleDiceList.PushBack(pending.front());
+      return Gen::Moves;
+    }
   }
 
-  // One look at the pending values: a five (alone, or the two dice together) and any bonus.
-  bool five = false, bonusPending = false;
-  for (int8_t v : pending) {
-    five = five || v == 5;
-    bonusPending = bonusPending || v == 20 || v == 10;
+  // One look at the pending values: a five (alone, or the two dice together) and any bonus. The
+  // list mostly holds one or two, read directly.
+  const int np = pending.size();
+  const int32_t d0 = pending.v[0], d1 = pending.v[1];
+  bool five = (np > 0 && d0 == 5) || (np > 1 && d1 == 5);
+  bool bonusPending = (np > 0 && (d0 == 20 || d0 == 10)) || (np > 1 && (d1 == 20 || d1 == 10));
+  for (int i = 2; i < np; ++i) {
+    five |= pending[i] == 5;
+    bonusPending |= pending[i] == 20 || pending[i] == 10;
   }
-  const bool bothDice = !five && pending.size() == 2 && pending[0] + pending[1] == 5;
+  const bool bothDice = !five && np == 2 && d0 + d1 == 5;
   if ((five || bothDice) && !IsWallInPossition(m, m.Path(side)[0]) && !IsAllTokenOutOfNest(m, side)) {
     MoveOutTokenFromNest(m, ev, side, GetTokenAtNest(m, side));
     if (BothDiceMakeFive(m)) {
@@ -357,30 +369,31 @@ Gen GetMovebleTokenList(Match& m, Events& ev, MovableList& out) {
   for (int t = 0; t < 4; ++t) {
     const int32_t s = at[t];
     if (s == -1) continue;
-    int32_t values[2];
-    int count = 0;
-    for (int k = 0; k < n; ++k) {
-      const int32_t v = k == 0 ? value0 : value1;
-      const int32_t e = s + v;
-      const bool usable =
-          e <= LAST_TOKEN_HOME_POSITION && !view.WallPresent(s, e) && !view.OppnetInSafe(e, ev) && !view.TwoOwn(e, ev);
-      if (!usable) continue;
-      if (barred != -1 && barred == s) {
-        ev.Log(EventCode::LogLastWallBroken, barred);
-        barred = -1;
-        m.last_wall_broken_token_pos = -1;
-        continue;
-      }
-      // Without repeats; a roll brings two dice, so a token never has more than two values.
-      if (count == 0 || values[0] != v) values[count++] = v;
+    // The two values in turn, each with its log lines; the token of the wall broken this turn
+    // gives up its first usable value.
+    bool use0 = n > 0 && view.Lands(s, value0, ev);
+    if (use0 && barred == s) {
+      ev.Log(EventCode::LogLastWallBroken, barred);
+      barred = -1;
+      m.last_wall_broken_token_pos = -1;
+      use0 = false;
     }
-    if (count == 0) continue;
+    bool use1 = n > 1 && view.Lands(s, value1, ev);
+    if (use1 && barred == s) {
+      ev.Log(EventCode::LogLastWallBroken, barred);
+      barred = -1;
+      m.last_wall_broken_token_pos = -1;
+      use1 = false;
+    }
+    if (!use0 && !use1) continue;
+    // Without repeats: a roll brings two dice, so a token never has more than two values.
+    const bool both = use0 && use1 && value0 != value1;
     MovebleToken& entry = out.entries[entries++];
     entry.id = static_cast<int8_t>(t);
-    entry.MovebleDiceList.n = static_cast<int8_t>(count);
+    entry.MovebleDiceList.n = static_cast<int8_t>(both ? 2 : 1);
     entry.MovebleDiceList.overflowed = false;
-    entry.MovebleDiceList.v[0] = static_cast<int8_t>(values[0]);
-    entry.MovebleDiceList.v[1] = static_cast<int8_t>(count == 2 ? values[1] : 0);
+    entry.MovebleDiceList.v[0] = static_cast<int8_t>(use0 ? value0 : value1);
+    entry.MovebleDiceList.v[1] = static_cast<int8_t>(both ? value1 : 0);
   }
   out.n = static_cast<int8_t>(entries);
   if (out.n > 0) return Gen::Moves;
@@ -447,6 +460,7 @@ void MoveOutTokenFromNest(Match& m, Events& ev, int32_t side, int32_t token) {
 void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t token, int32_t side) {
   const int32_t g = m.Tok(side, token).tokenGlobalIndex;
   ev.Log(EventCode::LogExitCapture);
+  if (!OtherOnSquare(m, side, g)) return;  // the start square is free of other sides: the common case
   auto& pending = m.diceStoreInList;
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == side) continue;
@@ -463,7 +477,11 @@ void CheckTokenMoveOutOfNestAndKillOpponentToken(Match& m, Events& ev, int32_t t
   }
 }
 
-void KillOpponetToken(Match& m, Events& ev, int32_t square) {
+// The rare halves of the operations below, kept out of line so that their common case (nothing
+// to capture, no pair) saves no registers and returns at once.
+namespace {
+
+[[gnu::noinline]] void CaptureOn(Match& m, Events& ev, int32_t square) {
   for (int32_t o = 0; o < m.sideCount; ++o) {
     if (o == m.TURN_INDEX) continue;
     for (uint64_t on = scan::OnSquare(m.sides[o], square); on; on &= on - 1) {
@@ -480,30 +498,46 @@ void KillOpponetToken(Match& m, Events& ev, int32_t square) {
   }
 }
 
-void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
-  const Pair p = TokensOn(m, side, square);
-  if (p.n != 2) return;
+// The ids of the two tokens of a mask that holds two.
+int32_t FirstOf(uint64_t on) { return scan::First(on); }
+int32_t SecondOf(uint64_t on) { return scan::First(on & (on - 1)); }
+
+[[gnu::noinline]] void FormPair(Match& m, Events& ev, int32_t side, int32_t square, uint64_t on) {
   if (square < kCircuitSquares) {
     m.wallPositionList.PushBack(square);
-    ev.Push(EventCode::WallFormed, side, square, p.ids[0], p.ids[1]);
+    ev.Push(EventCode::WallFormed, side, square, FirstOf(on), SecondOf(on));
   } else {
     m.NotWallToken.PushBack(square);
-    ev.Push(EventCode::PairFormed, side, square, p.ids[0], p.ids[1]);
+    ev.Push(EventCode::PairFormed, side, square, FirstOf(on), SecondOf(on));
   }
 }
 
+[[gnu::noinline]] void DissolvePair(Match& m, Events& ev, int32_t side, int32_t square, uint64_t on, bool wall) {
+  (wall ? m.wallPositionList : m.NotWallToken).RemoveFirst(square);
+  ev.Push(wall ? EventCode::WallRemoved : EventCode::PairRemoved, side, square, FirstOf(on), SecondOf(on));
+}
+
+}  // namespace
+
+void KillOpponetToken(Match& m, Events& ev, int32_t square) {
+  // One look at every other side first: most arrivals capture nothing.
+  if (OtherOnSquare(m, m.TURN_INDEX, square)) CaptureOn(m, ev, square);
+}
+
+void WallCreation(Match& m, Events& ev, int32_t side, int32_t square) {
+  // Asked when a token has just arrived: its record was written a moment ago.
+  const uint64_t on = scan::OnSquareJustMoved(m.sides[side], square);
+  if (scan::Count(on) == 2) FormPair(m, ev, side, square, on);
+}
+
 void RemoveWallPosition(Match& m, Events& ev, int32_t side, int32_t square) {
-  const Pair p = TokensOn(m, side, square);
-  if (p.n != 2) return;
-  m.wallPositionList.RemoveFirst(square);
-  ev.Push(EventCode::WallRemoved, side, square, p.ids[0], p.ids[1]);
+  const uint64_t on = scan::OnSquare(m.sides[side], square);
+  if (scan::Count(on) == 2) DissolvePair(m, ev, side, square, on, true);
 }
 
 void RemoveNotWallPosition(Match& m, Events& ev, int32_t side, int32_t square) {
-  const Pair p = TokensOn(m, side, square);
-  if (p.n != 2) return;
-  m.NotWallToken.RemoveFirst(square);
-  ev.Push(EventCode::PairRemoved, side, square, p.ids[0], p.ids[1]);
+  const uint64_t on = scan::OnSquare(m.sides[side], square);
+  if (scan::Count(on) == 2) DissolvePair(m, ev, side, square, on, false);
 }
 
 void MoveStart(Match& m, Events& ev, int32_t side, int32_t token, int32_t value) {
@@ -536,14 +570,18 @@ Next MoveArrive(Match& m, Events& ev) {
   const int32_t side = m.transitSide, token = m.transitToken;
   if (side < 0) return m.diceStoreInList.empty() ? Next::TurnStep : Next::PlayValues;
   Token& tk = m.Tok(side, token);
-  if (tk.tokenLocalIndex < m.transitStop) {
-    tk.tokenLocalIndex = m.transitStop;
-    tk.tokenGlobalIndex = static_cast<int8_t>(m.Path(side)[static_cast<size_t>(m.transitStop)]);
+  const int32_t stop = m.transitStop;
+  int32_t local = tk.tokenLocalIndex, g = tk.tokenGlobalIndex;  // kept at hand, not read back
+  if (local < stop) {
+    local = stop;
+    g = m.Path(side)[static_cast<size_t>(stop)];
+    tk.tokenLocalIndex = static_cast<int8_t>(local);
+    tk.tokenGlobalIndex = static_cast<int8_t>(g);
   }
   m.transitSide = m.transitToken = m.transitStop = -1;
 
   Side& s = m.sides[side];
-  if (tk.tokenLocalIndex == LAST_TOKEN_HOME_POSITION) {
+  if (local == LAST_TOKEN_HOME_POSITION) {
     ev.Push(EventCode::Goal, side, token);
     bool all = true;
     for (const Token& t : s.tokens) all = all && t.tokenLocalIndex == LAST_TOKEN_HOME_POSITION;
@@ -555,7 +593,6 @@ Next MoveArrive(Match& m, Events& ev) {
       m.diceStoreInList.PushFront(10);
     }
   } else {
-    const int32_t g = tk.tokenGlobalIndex;
     KillOpponetToken(m, ev, g);
     WallCreation(m, ev, side, g);
   }

@@ -35,6 +35,13 @@ inline uint64_t Match4(const Side& s, int32_t v, int lane) {
 }
 
 inline uint64_t OnSquare(const Side& s, int32_t g) { return Match4(s, g, 1); }
+// The same from the four squares read one by one, for a side whose token record has just been
+// written: a wide read across that write would have to wait for it to land.
+inline uint64_t OnSquareJustMoved(const Side& s, int32_t g) {
+  uint64_t m = 0;
+  for (int t = 0; t < 4; ++t) m |= static_cast<uint64_t>(s.tokens[t].tokenGlobalIndex == static_cast<int8_t>(g)) << (16 * t);
+  return m;
+}
 inline uint64_t AtLocal(const Side& s, int32_t l) { return Match4(s, l, 0); }
 // How many tokens a mask holds (the four 16-bit lanes summed by one multiply), and the first.
 inline int Count(uint64_t mask) { return static_cast<int>((mask * 0x0001000100010001ull) >> 48); }

@@ -64,11 +64,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAV_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the program links (SDL2, SDL2_ttf, libpng, fontconfig, zlib, the C++ runtime)
-# are found by dpkg-shlibdeps. Named here: the font, which is data, and libcurl, which is loaded on the
-# first request rather than linked (7.85 for the protocol lists it is given). The fonts for letters
-# DejaVu lacks are recommended: without them such letters show as boxes.
+# The shared libraries the program links (SDL2, SDL2_ttf, libpng, zlib, the C++ runtime) are found by
+# dpkg-shlibdeps. Named here: the font, which is data; libcurl, which is loaded on the first request
+# rather than linked (7.85 for the protocol lists it is given); and fontconfig, loaded when the font
+# look-up is not answered from its cache. The fonts for letters DejaVu lacks are recommended: without
+# them such letters show as boxes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0), libfontconfig1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-freefont-ttf, fonts-wqy-microhei")
 include(CPack)

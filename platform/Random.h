@@ -34,6 +34,11 @@ class Random {
   // this source gives next stays the same, and the same state always gives the same seed.
   uint64_t SeedAside() const;
 
+  // The generator's whole state, so that a saved match rolls on as it would have (forced values
+  // are a test's, and stay out of it).
+  const core::Random& State() const { return generator_; }
+  void SetState(const core::Random& state) { generator_ = state; }
+
  private:
   core::Random generator_;
   std::deque<int> forced_;

@@ -8,6 +8,14 @@
 
 namespace tav {
 
+bool WindowedApp::IsDebugBuild() const {
+#ifdef NDEBUG
+  return false;
+#else
+  return true;
+#endif
+}
+
 bool IsOpenableAddress(const std::string& address) {
   if (address.empty() || address.size() > 2048) return false;
   for (size_t i = 0; i < address.size(); ++i) {

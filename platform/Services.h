@@ -1,7 +1,10 @@
 // Device and application services the game relies on, as small interfaces. Headless versions record
-// what was asked of them (tests, simulator); the desktop supplies SDL versions.
+// what was asked of them (tests, simulator); the desktop's SDL versions and the browser's build on the
+// windowed ones.
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -59,6 +62,41 @@ class AudioDevice {
 // characters (C0, DEL, C1, NUL) or spaces, nothing that is not UTF-8. Everything that opens an
 // address goes through this check.
 bool IsOpenableAddress(const std::string& address);
+
+// The device of a game in a window or a page: its screen is the letterboxed reference screen (its
+// size in output pixels told by the front end), and the frame rate asked for is kept for the front
+// end's loop. The desktop's and the browser's devices build on it.
+class WindowedDevice : public DeviceServices {
+ public:
+  explicit WindowedDevice(std::function<ScreenSize()> screenSize) : screenSize_(std::move(screenSize)) {}
+  ScreenSize GetScreenSize() const override { return screenSize_ ? screenSize_() : ScreenSize{}; }
+  void SetTargetFrameRate(int fps) override { frameRate_ = fps > 0 ? fps : 60; }
+  int TargetFrameRate() const override { return frameRate_; }
+  int Vibrations() const { return vibrations_; }
+
+ protected:
+  int vibrations_ = 0;  // Vibrate calls
+
+ private:
+  std::function<ScreenSize()> screenSize_;
+  int frameRate_ = 60;
+};
+
+// The application of a game in a window or a page: a desktop kind of platform, of this build's
+// version, asked to quit (what quitting does is the front end's).
+class WindowedApp : public AppServices {
+ public:
+  explicit WindowedApp(std::string version) : version_(std::move(version)) {}
+  void Quit() override { quit_ = true; }
+  std::string Version() const override { return version_; }
+  PlatformKind Kind() const override { return PlatformKind::Desktop; }
+  bool IsDebugBuild() const override;
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  std::string version_;
+  bool quit_ = false;
+};
 
 class HeadlessDevice : public DeviceServices {
  public:

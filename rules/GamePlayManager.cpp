@@ -25,6 +25,7 @@ GamePlayManager::~GamePlayManager() {
 void GamePlayManager::OnCreated() {
   instance = this;
   TURN_INDEX = -1;
+  fastMoves = GetPlatform().Settings().GetInt("FastMoves", 0) == 1;
 }
 
 // --- Lookups ------------------------------------------------------------------------------------
@@ -136,6 +137,8 @@ void GamePlayManager::WriteBack(const core::Match& before, const core::Match& af
   if (after.last_wall_broken_token_pos != before.last_wall_broken_token_pos)
     last_wall_broken_token_pos = after.last_wall_broken_token_pos;
   if (!(after.random == before.random)) matchRandom = after.random;  // Easy or Hard drew from it
+  if (after.levels != before.levels)  // a saved match put back
+    for (int32_t i = 0; i < 4; ++i) sideLevels[static_cast<size_t>(i)] = after.LevelOf(i);
 }
 
 core::MovableList GamePlayManager::ToCore(const std::vector<MovebleToken>& list) {
@@ -191,8 +194,8 @@ void GamePlayManager::PlayEvent(const core::Event& e) {
       const int32_t g = pc ? pc->myGlobalPath[0] : 0;
       WriteToken(e.side, e.a, core::Token{0, static_cast<int8_t>(g)});
       if (sounds) sounds->TokrenMoveSound();
-      GetPlatform().loop.TweenTo(TokenNode(e.side, e.a), tav::TweenKind::LocalPosition, SquarePoint(g), 0.15,
-                                 tav::Ease::Linear);
+      GetPlatform().loop.TweenTo(TokenNode(e.side, e.a), tav::TweenKind::LocalPosition, SquarePoint(g),
+                                 StepSeconds(), tav::Ease::Linear);
       break;
     }
     case EventCode::Move:

@@ -54,6 +54,11 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   // else one bit for each turn-order index the computer plays (the simulator's --levels). Set before
   // a match is laid out.
   int32_t computerSides = -1;
+  // The setting "Fast moves": a square's step and the waits of a computer's turn take half as long.
+  bool fastMoves = false;
+  // Matches laid out since the app started: tells a new match from the one before where both are
+  // in play on either side of a single frame (the winner board's Home and a selection's Start).
+  int64_t matchesLaidOut = 0;
 
   GamePlayManager() { events_.logs = true; }  // the rules write their log lines
   ~GamePlayManager() override;
@@ -72,6 +77,9 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void DiceTwo(int32_t dv);
   void GameStart();
   tav::Sequence TestingGenareteDiceValue();
+  // A saved match on a board laid out for its sides: its state put in place, tokens, walls and
+  // finished sides shown, and its turn begun again where the side waits to roll.
+  void ResumeTurn(const core::Match& saved);
 
   // Move generation.
   std::optional<std::vector<MovebleToken>> GetMovebleTokenList();
@@ -213,6 +221,10 @@ class GamePlayManager : public tav::ComponentOf<GamePlayManager> {
   void WithdrawOffer();
   void SayNoMove(const core::SmallList<12>& pending);
   void CelebrationEffect();
+  // The match's waits: a square's step, and a wait of the side to move, each halved by Fast moves
+  // (the waits only on a computer's turn).
+  double StepSeconds() const { return fastMoves ? 0.075 : 0.15; }
+  double TurnWait(double seconds) const { return fastMoves && IsCpuSide(TURN_INDEX) ? seconds / 2 : seconds; }
 
   struct Listener {
     const void* owner;

@@ -1,7 +1,8 @@
 // Move execution: playing the next pending value (automatically or by offering a choice), a person's
 // choice of token and die, the nest exit, the move square by square, captures with their bonus of 20
 // and tokens reaching the goal with their bonus of 10. The rules core decides each step; here it is
-// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value.
+// shown with its waits: 0.15 s a square, 1 s after a nest exit, 0.15 s before the next value (with
+// Fast moves half the step, and on a computer's turn half the waits).
 #include <string>
 
 #include "board/GlobalPositions.h"
@@ -69,6 +70,9 @@ void GamePlayManager::PerformMyTurn(int32_t _playerTokenId, int32_t _myPlayerId,
     tav::Node* tokenNode = TokenNode(_myPlayerId, _playerTokenId);
     if (!option || !tokenNode) return;
     option->SetValueToDiceOptionUI(_diceList[0], _diceList[1]);
+    // A card still open for another token closes first: opening again places it round this token
+    // (left where it stood, it could stand off the screen's edge here).
+    if (choiceDiceInMove->ActiveSelf()) choiceDiceInMove->SetActive(false);
     const tav::Vector3 at = tokenNode->localPosition;
     if (tav::Node* panel = choiceDiceInMove->Find("Canvas/Panel")) {
       const float shift = at.x > 2.1f ? -90.f : (at.x < -2.1f ? 90.f : 0.f);
@@ -109,12 +113,12 @@ void GamePlayManager::MoveTokenInDiceOptionData(int32_t _playerIndex, int32_t _t
 tav::Sequence GamePlayManager::MoveOutTokenFromNest(int32_t _playerIndex, int32_t _tokenId) {
   if (!Side(_playerIndex) || !Token(_playerIndex, _tokenId)) co_return;
   Run([&](core::Match& m, core::Events& ev) { core::MoveOutTokenFromNest(m, ev, _playerIndex, _tokenId); });
-  co_await tav::Wait(1.0);
+  co_await tav::Wait(TurnWait(1.0));
   NestExitDone(_playerIndex);
 }
 
 tav::Sequence GamePlayManager::AfterNestExit(int32_t side) {
-  co_await tav::Wait(1.0);
+  co_await tav::Wait(TurnWait(1.0));
   NestExitDone(side);
 }
 
@@ -192,9 +196,10 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     tc->tokenLocalIndex = moving.tokenLocalIndex;  // the record the step was read from
     tc->tokenGlobalIndex = moving.tokenGlobalIndex;
     const tav::Vector2 p = GlobalPositions::globalPositionsList[static_cast<size_t>(tc->tokenGlobalIndex)];
-    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, 0.15, tav::Ease::Linear);
+    GetPlatform().loop.TweenTo(tokenNode, tav::TweenKind::LocalPosition, {p.x, p.y, 0}, StepSeconds(),
+                               tav::Ease::Linear);
     if (SoundsManager::instance) SoundsManager::instance->TokrenMoveSound();
-    co_await tav::Wait(0.15);
+    co_await tav::Wait(StepSeconds());
   }
 
   LayerResetOnAllToken();
@@ -209,6 +214,6 @@ tav::Sequence GamePlayManager::MoveSequence(int32_t _playerIndex, int32_t _token
     TurnStep(true);
     co_return;
   }
-  co_await tav::Wait(0.15);
+  co_await tav::Wait(TurnWait(0.15));
   PerfomeDiceOnToken();
 }

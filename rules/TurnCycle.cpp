@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 
 void GamePlayManager::TurnManager() { TurnStep(false); }
@@ -34,6 +35,7 @@ tav::Sequence GamePlayManager::TurnCheck(bool carried) {
   const core::Next next = Run([](core::Match& m, core::Events& ev) { return core::WinnerDisaid(m, ev); }, carried);
   switch (next) {
     case core::Next::MatchOver:
+      if (MatchResume::instance) MatchResume::instance->MatchDecided();
       DiceColliderFalse();
       PlayerTurnDiceFalse(TURN_INDEX);
       co_await tav::Wait(0.5);
@@ -49,9 +51,11 @@ tav::Sequence GamePlayManager::TurnCheck(bool carried) {
     case core::Next::ComputerRoll:
       DiceColliderFalse();
       if (turnInvokCall_) GetPlatform().loop.Cancel(turnInvokCall_);
-      turnInvokCall_ = GetPlatform().loop.Delay(1.0, [this] { TurnInvok(); }, this);
+      turnInvokCall_ = GetPlatform().loop.Delay(TurnWait(1.0), [this] { TurnInvok(); }, this);
+      if (MatchResume::instance) MatchResume::instance->TurnReady();
       co_return;
     default:  // a person's dice wait for a tap
+      if (MatchResume::instance) MatchResume::instance->TurnReady();
       co_return;
   }
 }
@@ -78,7 +82,7 @@ tav::Sequence GamePlayManager::GenareteDiceValue() {
   const int32_t one = GetPlatform().random.Range(1, 7);
   const int32_t two = GetPlatform().random.Range(1, 7);
   Run([&](core::Match& m, core::Events& ev) { core::GenareteDiceValue(m, ev, one, two); });
-  co_await tav::Wait(1.2);
+  co_await tav::Wait(TurnWait(1.2));
   FinishRoll();
 }
 
@@ -86,7 +90,7 @@ tav::Sequence GamePlayManager::TestingGenareteDiceValue() {
   if (TURN_INDEX < 0 || TURN_INDEX >= SideCount()) co_return;
   const int32_t one = DICE_ONE, two = DICE_TWO;
   Run([&](core::Match& m, core::Events& ev) { core::GenareteDiceValue(m, ev, one, two); });
-  co_await tav::Wait(1.2);
+  co_await tav::Wait(TurnWait(1.2));
   FinishRoll();
 }
 

@@ -41,14 +41,16 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 out="$build/monkey"
 mkdir -p "$out"
-rm -f "$out"/seed-*.txt
+rm -f "$out"/seed-*.txt "$out"/seed-*.settings*
 last=$((first + seeds - 1))
 echo "==> monkey: seeds $first..$last, $events events each, $jobs at a time ($build)"
 start=$(date +%s)
-# Each run writes its report, then its exit status and peak memory as the last two lines.
+# Each run writes its report, then its exit status and peak memory as the last two lines. Its settings
+# are kept in a file of its own, so that a match left or cut short by a quit is offered again.
 seq "$first" "$last" | xargs -P "$jobs" -I{} sh -c '
   f="$3/seed-$1.txt"
-  /usr/bin/time -f "peak %M KiB" -o "$f.time" "$2/bin/tavolani" monkey --seed "$1" --events "$4" >"$f" 2>&1
+  /usr/bin/time -f "peak %M KiB" -o "$f.time" "$2/bin/tavolani" monkey --seed "$1" --events "$4" \
+    --settings-file "$3/seed-$1.settings" >"$f" 2>&1
   echo "exit $?" >>"$f"
   cat "$f.time" >>"$f" 2>/dev/null
   rm -f "$f.time"
@@ -59,7 +61,8 @@ awk -v seconds="$seconds" '
   /^monkey: seed [0-9]+, [0-9]+ events/ { runs++; events += $4; game += $6 }
   /^  input:/ { taps += $2; keys += $10; texts += $12 }
   /^  keyboard:/ { framed += $2; entered += $8 }
-  /^  matches:/ { started += $2; finished += $10; left += $12; rolls += $14; moves += $16; captures += $18 }
+  /^  matches:/ { started += $2; finished += $10; left += $12; rolls += $14; moves += $16; captures += $18
+                 resumed += $20; again += $22 }
   /^  standing still:/ { still += $3 }
   /^  the game quit/ { quits += $4 }
   /^monkey: FAILED/ { failed++; failures[failed] = FILENAME ": " $0 }
@@ -70,7 +73,7 @@ awk -v seconds="$seconds" '
     printf "==> %d runs, %d events, %.0f s of game time, %d s on the clock\n", runs, events, game, seconds
     printf "    input: %d taps, %d keys, %d texts\n", taps, keys, texts
     printf "    keyboard: %d Tabs framed something to tap, %d Enters tapped what was framed\n", framed, entered
-    printf "    matches: %d started, %d finished, %d left; %d rolls, %d moves, %d captures\n", started, finished, left, rolls, moves, captures
+    printf "    matches: %d started, %d finished, %d left; %d rolls, %d moves, %d captures; %d resumed, %d played again\n", started, finished, left, rolls, moves, captures, resumed, again
     printf "    standing still %d times, each time moved on by the right taps; the game quit and reopened %d times\n", still, quits
     printf "    peak memory of a run: %.1f MiB\n", peak / 1024
     for (i = 1; i <= failed; i++) printf "    %s\n      %s\n", failures[i], replays[i]

@@ -5,39 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-// The length of the UTF-8 character at text[i] and its code point; 0 when the bytes there are not
-// UTF-8 (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF).
-size_t NextCharacter(const std::string& text, size_t i, uint32_t& cp) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  size_t len;
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  } else if ((c & 0xE0) == 0xC0) {
-    len = 2;
-    cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3;
-    cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + len > text.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-    if ((cc & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return len;
-}
+#include "platform/Utf8.h"
 
+namespace {
 bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 }  // namespace
 
@@ -69,7 +39,7 @@ std::string LogSafe(const std::string& text, size_t maxLength) {
       break;
     }
     uint32_t cp = 0;
-    const size_t len = NextCharacter(text, i, cp);
+    const size_t len = tav::NextUtf8Character(text, i, cp);
     char buf[12];
     if (len == 0) {
       std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(text[i]));
@@ -100,7 +70,7 @@ std::string ScreenSafe(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     uint32_t cp = 0;
-    const size_t len = NextCharacter(text, i, cp);
+    const size_t len = tav::NextUtf8Character(text, i, cp);
     if (len == 0) {
       ++i;
       continue;

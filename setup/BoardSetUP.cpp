@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 
 BoardSetUP* BoardSetUP::instance = nullptr;
@@ -29,12 +30,16 @@ void BoardSetUP::OnCreated() {
 }
 
 void BoardSetUP::BoardRotate() {
+  TurnBoard();
+  GeneratePlayer();
+}
+
+void BoardSetUP::TurnBoard() {
   const int32_t c = playerTokenColorValue;
   if (Board) Board->localTurn += -90.f * static_cast<float>(c);
   for (int k = 0; k < 4; ++k)
     if (tav::Sprite* bg = playerDiceBgSpriteRenderer[static_cast<size_t>(k)])
       bg->picture = diceBgSprites[static_cast<size_t>(((c + k) % 4 + 4) % 4)];
-  GeneratePlayer();
 }
 
 void BoardSetUP::GamePlaySetUp() { BoardRotate(); }
@@ -42,6 +47,19 @@ void BoardSetUP::GamePlaySetUp() { BoardRotate(); }
 void BoardSetUP::GeneratePlayer() { PlayerTokenGenerateWithColorSet(playerSize); }
 
 void BoardSetUP::PlayerTokenGenerateWithColorSet(int32_t _playersize) {
+  LayOutSides(_playersize);
+  StartTurns();
+}
+
+void BoardSetUP::StartTurns() {
+  GamePlayManager* gm = GamePlayManager::instance;
+  if (!gm) return;
+  if (MatchResume::instance) MatchResume::instance->MatchStarted();
+  GamePlayManager::TURN_INDEX = -1;
+  gm->TurnManager();
+}
+
+void BoardSetUP::LayOutSides(int32_t _playersize) {
   GamePlayManager* gm = GamePlayManager::instance;
   if (!gm) return;
   const bool cpu = UiManager::instance && UiManager::instance->myMode == PlayerModeSelection::cpu;
@@ -98,8 +116,7 @@ void BoardSetUP::PlayerTokenGenerateWithColorSet(int32_t _playersize) {
     gm->sideLevels[static_cast<size_t>(i)] =
         i < _playersize && gm->IsCpuSide(i) ? computerLevels[static_cast<size_t>(i)] : core::Level::Normal;
   gm->matchRandom.Seed(GetPlatform().random.SeedAside());
-  GamePlayManager::TURN_INDEX = -1;
-  gm->TurnManager();
+  ++gm->matchesLaidOut;
 }
 
 void BoardSetUP::GlobalCheck() {

@@ -38,6 +38,12 @@ class BoardSetUP : public tav::ComponentOf<BoardSetUP> {
   void GamePlaySetUp();
   void GeneratePlayer();
   void PlayerTokenGenerateWithColorSet(int32_t _playersize);
+  // The pieces of the above for a match laid out again (resumed, or played again): the board
+  // turned and the dice coloured for the colour; the sides brought into play; the turn cycle
+  // started for a new match.
+  void TurnBoard();
+  void LayOutSides(int32_t _playersize);
+  void StartTurns();
   void GlobalCheck();
   tav::Sequence PlayerCheck(std::vector<int32_t> squares);
 };

@@ -117,6 +117,7 @@ void ComputerMode::StartGame() {
   Click();
   if (AdManager::instance) AdManager::instance->ShowInterstitial();
   BoardSetUP::playerSize = isCheck ? size : 2;
+  if (UiManager::instance) UiManager::instance->ClosePanelsOverMenu();
   if (BoardSetUP::instance) BoardSetUP::instance->computerLevels.fill(level);
   if (BoardSetUP::instance) BoardSetUP::instance->BoardRotate();
   Show(gamePlay, true);

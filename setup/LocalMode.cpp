@@ -100,6 +100,7 @@ void LocalMode::StartGame() {
   Click();
   if (AdManager::instance) AdManager::instance->ShowInterstitial();
   BoardSetUP::playerSize = isCheck ? size : 2;
+  if (UiManager::instance) UiManager::instance->ClosePanelsOverMenu();
   Show(localSelection, false);
   if (BoardSetUP::instance) BoardSetUP::instance->GamePlaySetUp();
   if (UiManager::instance) Show(UiManager::instance->main_Menu, false);

@@ -12,6 +12,7 @@
 #include "platform/Presentation.h"
 #include "platform/Scene.h"
 #include "rules/GamePlayManager.h"
+#include "shell/MatchResume.h"
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
@@ -128,6 +129,12 @@ void StatisticsManager::OnCreated() { instance = this; }
 void StatisticsManager::OnEnabled() { Watch(); }
 
 void StatisticsManager::OnDisabled() {
+  // The app closes: a match that can be resumed plays its turn again from the turn's start, and
+  // counts what it rolls then; a match that cannot keeps what this turn counted.
+  if (MatchResume::instance && MatchResume::instance->HasSave())
+    DropTurn();
+  else
+    TurnBegins();
   Flush();
   StopWatching();
 }
@@ -153,22 +160,24 @@ void StatisticsManager::Count(const core::Event& e, PlayerModeSelection mode) {
   switch (e.code) {
     case EventCode::Roll:
       for (int v : {static_cast<int>(e.a), static_cast<int>(e.b)})
-        if (v >= 1 && v <= 6) ++pending_.faces[static_cast<size_t>(v - 1)];
+        if (v >= 1 && v <= 6) ++turn_.faces[static_cast<size_t>(v - 1)];
       break;
     case EventCode::Capture:
       // Against the computer the person plays turn-order index 0.
-      ++pending_.captures;
-      if (cpu && e.a == 0) ++pending_.personSentHome;
-      if (cpu && e.side == 0) ++pending_.sentHomeByPerson;
+      ++turn_.captures;
+      if (cpu && e.a == 0) ++turn_.personSentHome;
+      if (cpu && e.side == 0) ++turn_.sentHomeByPerson;
       break;
     case EventCode::End:
       if (CountedSides(e.side)) {
-        ++pending_.played[ModeIndex(mode)][static_cast<size_t>(e.side)];
-        if (cpu && e.a == 0) ++pending_.won[ModeIndex(mode)][static_cast<size_t>(e.side)];
+        ++turn_.played[ModeIndex(mode)][static_cast<size_t>(e.side)];
+        if (cpu && e.a == 0) ++turn_.won[ModeIndex(mode)][static_cast<size_t>(e.side)];
       }
+      TurnBegins();  // a finished match is never played again
       Flush();
       break;
     case EventCode::Turn:
+      TurnBegins();
       // What the turns before counted, once a person is to play (the computer's turns pass quickly).
       if (!cpu || e.side == 0) Flush();
       break;
@@ -204,32 +213,43 @@ void StatisticsManager::Flush() {
   if (!changes.empty()) GetPlatform().Settings().Change(changes);
 }
 
+void StatisticsManager::TurnBegins() {
+  pending_.Add(turn_);
+  turn_ = Counts{};
+}
+
+void StatisticsManager::DropTurn() { turn_ = Counts{}; }
+
 void StatisticsManager::ResetAll() {
   pending_ = Counts{};
+  turn_ = Counts{};
   GetPlatform().Settings().Change({}, AllKeys());
   GetPlatform().log.Info("Statistics reset");
 }
 
 int64_t StatisticsManager::Played(PlayerModeSelection mode, int32_t sides) const {
   if (!CountedSides(sides)) return 0;
-  return Stored(PlayedKey(mode, sides)) + pending_.played[ModeIndex(mode)][static_cast<size_t>(sides)];
+  return Stored(PlayedKey(mode, sides)) + pending_.played[ModeIndex(mode)][static_cast<size_t>(sides)] +
+         turn_.played[ModeIndex(mode)][static_cast<size_t>(sides)];
 }
 
 int64_t StatisticsManager::Won(PlayerModeSelection mode, int32_t sides) const {
   if (!CountedSides(sides)) return 0;
-  return Stored(WonKey(mode, sides)) + pending_.won[ModeIndex(mode)][static_cast<size_t>(sides)];
+  return Stored(WonKey(mode, sides)) + pending_.won[ModeIndex(mode)][static_cast<size_t>(sides)] +
+         turn_.won[ModeIndex(mode)][static_cast<size_t>(sides)];
 }
 
-int64_t StatisticsManager::Captures() const { return Stored(kCapturesKey) + pending_.captures; }
-int64_t StatisticsManager::PersonSentHome() const { return Stored(kPersonSentHomeKey) + pending_.personSentHome; }
+int64_t StatisticsManager::Captures() const { return Stored(kCapturesKey) + pending_.captures + turn_.captures; }
+int64_t StatisticsManager::PersonSentHome() const { return Stored(kPersonSentHomeKey) + pending_.personSentHome + turn_.personSentHome; }
 int64_t StatisticsManager::SentHomeByPerson() const {
-  return Stored(kSentHomeByPersonKey) + pending_.sentHomeByPerson;
+  return Stored(kSentHomeByPersonKey) + pending_.sentHomeByPerson + turn_.sentHomeByPerson;
 }
 
 std::array<int64_t, 6> StatisticsManager::Faces() const {
   std::array<int64_t, 6> faces{};
   for (int f = 1; f <= 6; ++f)
-    faces[static_cast<size_t>(f - 1)] = Stored(FaceKey(f)) + pending_.faces[static_cast<size_t>(f - 1)];
+    faces[static_cast<size_t>(f - 1)] = Stored(FaceKey(f)) + pending_.faces[static_cast<size_t>(f - 1)] +
+                                         turn_.faces[static_cast<size_t>(f - 1)];
   return faces;
 }
 
@@ -276,6 +296,11 @@ bool StatisticsManager::HandleBackKey() {
     return true;
   }
   return false;
+}
+
+void StatisticsManager::CloseForMatch() {
+  ClosePanel(resetPanel);
+  ClosePanel(statisticsPanel);
 }
 
 void StatisticsManager::Refresh() {

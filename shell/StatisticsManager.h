@@ -43,6 +43,11 @@ class StatisticsManager : public tav::ComponentOf<StatisticsManager> {
   // closes.
   void Count(const core::Event& e, PlayerModeSelection mode);
   void Flush();
+  // A side is readied to roll, where a resumed match starts again: what was counted before stays
+  // counted whatever happens next. What is counted after it is dropped (DropTurn) when the match is
+  // left to be resumed, since a resumed match plays that turn again with the same dice.
+  void TurnBegins();
+  void DropTurn();
   // Every counter back to zero (its keys removed from the store).
   void ResetAll();
 
@@ -64,17 +69,33 @@ class StatisticsManager : public tav::ComponentOf<StatisticsManager> {
   void Refresh();
   // The back key: closes the confirmation, else the screen. False when neither shows.
   bool HandleBackKey();
+  // A match starting: the screen and its confirmation close without a sound. A tap on the menu
+  // beside the screen while it still grew may have opened a selection below it, whose Start begins
+  // the match; the screen left over the match would take every tap meant for the board.
+  void CloseForMatch();
 
  private:
   struct Counts {
     std::array<std::array<int64_t, 5>, 2> played{}, won{};  // by mode, then side count 0..4
     int64_t captures = 0, personSentHome = 0, sentHomeByPerson = 0;
     std::array<int64_t, 6> faces{};
+    void Add(const Counts& o) {
+      for (size_t m = 0; m < played.size(); ++m)
+        for (size_t n = 0; n < played[m].size(); ++n) {
+          played[m][n] += o.played[m][n];
+          won[m][n] += o.won[m][n];
+        }
+      captures += o.captures;
+      personSentHome += o.personSentHome;
+      sentHomeByPerson += o.sentHomeByPerson;
+      for (size_t f = 0; f < faces.size(); ++f) faces[f] += o.faces[f];
+    }
   };
   int64_t Stored(const std::string& key) const;
   void Watch();
   void StopWatching();
 
   Counts pending_;  // counted since the last write
+  Counts turn_;     // counted since a side was last readied to roll
   GamePlayManager* watched_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "shell/NodeLookup.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/WinnerListSet.h"
 
 using shellnodes::At;
@@ -215,6 +216,16 @@ void UiManager::Quit() {
   GetPlatform().app->Quit();
 }
 
+void UiManager::ClosePanelsOverMenu() {
+  for (tav::Node* panel : {Game_Rules_Panel, QuitPanelObject}) {
+    if (!Visible(panel)) continue;
+    Show(panel, false);
+    ScaleTo(At(panel, "BG"), 0);
+    ClosePopUp(panel);
+  }
+  if (StatisticsManager::instance) StatisticsManager::instance->CloseForMatch();
+}
+
 void UiManager::GamePlaySetting() {
   Click();
   CheckSettings();
@@ -278,19 +289,22 @@ void UiManager::Setting() {
       b->RemoveAllListeners();
       b->AddListener([this] { SettingPanelOff(); });
     }
-  // The vibration switch only where the device can vibrate; the sound switch alone stands centred.
+  // The vibration switch only where the device can vibrate; else sound and fast moves share the row.
   const bool vibrates = GetPlatform().device->CanVibrate();
   Show(setting_panel, "Vibration", vibrates);
   if (tav::Node* music = At(setting_panel, "Music"))
-    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {vibrates ? 120.f : 0.f, 0, 0}, 0.3, Ease::OutBounce);
+    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {vibrates ? 0.f : -75.f, 0, 0}, 0.3, Ease::OutBounce);
   if (tav::Node* vibration = At(setting_panel, "Vibration"))
     GetPlatform().loop.TweenTo(vibration, TweenKind::LocalX, {-120, 0, 0}, 0.3, Ease::OutBounce);
+  if (tav::Node* fast = At(setting_panel, "Fast_Moves"))
+    GetPlatform().loop.TweenTo(fast, TweenKind::LocalX, {vibrates ? 120.f : 75.f, 0, 0}, 0.3, Ease::OutBounce);
   CheckSettings();
 }
 
 void UiManager::SettingPanelOff() {
-  if (tav::Node* music = At(setting_panel, "Music"))
-    GetPlatform().loop.TweenTo(music, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce);
+  for (const char* path : {"Music", "Fast_Moves"})
+    if (tav::Node* n = At(setting_panel, path))
+      GetPlatform().loop.TweenTo(n, TweenKind::LocalX, {0, 0, 0}, 0.2, Ease::OutBounce);
   // The close completes 0.2 s later. By then the panel may have been opened again, or another
   // panel opened over the menu (the back key hides this one at once): the late close must then
   // leave those alone rather than hide whatever is on top.
@@ -311,6 +325,7 @@ void UiManager::CheckSettings() {
   ShowToggle(setting_panel, setting_game_play, "Music", m != 0);
   const int v = GetPlatform().Settings().GetInt("Vibrate", 1);
   ShowToggle(setting_panel, setting_game_play, "Vibration", v != 0);
+  ShowToggle(setting_panel, setting_game_play, "Fast_Moves", GetPlatform().Settings().GetInt("FastMoves", 0) == 1);
 }
 
 void UiManager::MusicOnOffButton() {
@@ -338,6 +353,15 @@ void UiManager::VibrateOnOffButton() {
     GetPlatform().Settings().SetInt("Vibrate", 1);
     ShowToggle(setting_panel, setting_game_play, "Vibration", true);
   }
+}
+
+// Off by default; on, a square's step and the computer's waits take half as long (GamePlayManager).
+void UiManager::FastMovesOnOffButton() {
+  Click();
+  const bool on = !Visible(setting_panel, "Fast_Moves/Button/On");
+  GetPlatform().Settings().SetInt("FastMoves", on ? 1 : 0);
+  ShowToggle(setting_panel, setting_game_play, "Fast_Moves", on);
+  if (GamePlayManager::instance) GamePlayManager::instance->fastMoves = on;
 }
 
 // --- Winner board ---

@@ -48,6 +48,10 @@ class UiManager : public tav::ComponentOf<UiManager> {
   void QuitPanel();
   void CancelQuit();
   void Quit();
+  // A match starting: what a tap on the menu may have left over it (the rules, the quit confirmation,
+  // the Statistics screen, opened just before the tap that reached a selection beside them as they
+  // grew) closes without a sound, so that the match takes its taps.
+  void ClosePanelsOverMenu();
   void GamePlaySetting();
   void settingOff();
   void SetTextToBoards(const std::string& message);
@@ -59,6 +63,7 @@ class UiManager : public tav::ComponentOf<UiManager> {
   void CheckSettings();
   void MusicOnOffButton();
   void VibrateOnOffButton();
+  void FastMovesOnOffButton();
 
   // Winner board.
   void SetWinnerPlayer(const std::vector<int32_t>& _playerWinnerIndex);

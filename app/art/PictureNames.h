@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 69> kPictureNames = {
+inline constexpr std::array<std::string_view, 71> kPictureNames = {
     // Board and match.
     "board",            // the cross-shaped board, unturned: colour k at seat k's corner
     "token_0", "token_1", "token_2", "token_3",  // token bodies in colours 0..3
@@ -32,6 +32,7 @@ inline constexpr std::array<std::string_view, 69> kPictureNames = {
     "icon_gear", "icon_back", "icon_home", "icon_close", "icon_rules", "icon_share", "icon_star",
     "icon_music_on", "icon_music_off", "icon_vibration_on", "icon_vibration_off", "icon_online",
     "icon_stats",
+    "icon_fast_on", "icon_fast_off",  // Fast moves on (two arrowheads) and off (one)
     "swatch_0", "swatch_1", "swatch_2", "swatch_3",  // colour choice buttons in colours 0..3
     "select_mark",      // tick / mark of a chosen item
     "highlight_frame",  // frame around a chosen item

@@ -410,6 +410,14 @@ Glyph GlyphFor(std::string_view name) {
         d = std::min(d, SdRoundBox(p, {xs[i], (tops[i] + 0.25f) / 2}, {0.075f, (0.25f - tops[i]) / 2}, 0.02f));
       return d;
     };
+  if (name == "icon_fast_on")
+    return [](P2 p) {
+      const std::vector<P2> a = {{-0.36f, -0.26f}, {0.02f, 0}, {-0.36f, 0.26f}};
+      const std::vector<P2> b = {{0.0f, -0.26f}, {0.38f, 0}, {0.0f, 0.26f}};
+      return std::min(SdPolygon(p, a), SdPolygon(p, b)) - 0.02f;
+    };
+  if (name == "icon_fast_off")
+    return [](P2 p) { return SdPolygon(p, {{-0.18f, -0.28f}, {0.24f, 0}, {-0.18f, 0.28f}}) - 0.02f; };
   if (name == "icon_online")
     return [](P2 p) {
       float d = std::fabs(SdCircle(p, {0, 0}, 0.34f)) - 0.035f;

@@ -22,8 +22,11 @@
 #include "board/PlayerController.h"
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
+#include "platform/sdl/FontFile.h"
+#include "platform/sdl/PictureStore.h"
 #include "rules/GamePlayManager.h"
 #include "setup/ComputerMode.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -37,6 +40,22 @@ tav::sdl::RenderAssets GameRenderAssets() {
     return true;
   };
   a.resolution = [](std::string_view name) { return art::PictureResolution(name); };
+  // The painter is part of the program, so a picture kept by this very build is the one it paints.
+  auto store = std::make_shared<tav::sdl::PictureStore>(tav::sdl::PictureStore::DefaultFolder(),
+                                                        tav::sdl::PictureStore::ProgramBuild());
+  a.kept = [store](std::string_view name, int w, int h, std::vector<uint8_t>& rgba) {
+    return store->Load(name, w, h, rgba);
+  };
+  a.keep = [store](std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
+    store->Save(name, w, h, rgba);
+  };
+  a.keptText = [store](std::string_view key, int& w, int& h, std::vector<uint8_t>& argb) {
+    return store->LoadText(key, w, h, argb);
+  };
+  a.keepText = [store](std::string_view key, int w, int h, const uint8_t* argb, size_t pitch) {
+    store->SaveText(key, w, h, argb, pitch);
+  };
+  a.fontCacheFile = tav::sdl::DefaultFontCacheFile();
   a.particles = [](std::string_view kind, double t, double duration, bool loop, float aspect,
                    std::vector<tav::sdl::ParticleDot>& out) {
     static thread_local std::vector<art::Particle> ps;
@@ -117,10 +136,11 @@ void DesktopApp::Start() { game_->Start(); }
 
 void DesktopApp::Run() {
   front_.Run();
-  // The person closed the window or chose to quit. Anything to keep (the match under way, once a
-  // match can be resumed) is saved here, first; after this nothing waits: the sound device is let
-  // go without waiting for its thread, and the network worker aborts a fetch at once when the app
-  // goes.
+  // The person closed the window or chose to quit. The match under way is on disk first (it is
+  // saved at the start of every turn; a write that failed then is tried once more); after this
+  // nothing waits: the sound device is let go without waiting for its thread, and the network
+  // worker aborts a fetch at once when the app goes.
+  if (MatchResume::instance) MatchResume::instance->SaveNow();
   if (sdlAudio_) sdlAudio_->Release();
 }
 
@@ -153,7 +173,7 @@ bool OpenComputerMatch(DesktopApp& app, int sides, int colour) {
   UiManager* ui = UiManager::instance;
   ComputerMode* cm = ComputerMode::instince;
   if (!ui || !ui->main_Menu || !cm || !cm->compureSelection) return false;
-  if (!app.TapButton(ui->main_Menu, {"computer"})) return false;
+  if (!app.TapButton(ui->main_Menu, {"computer_button"})) return false;  // by name: a name may say "Computer"
   app.Settle(1.0);
   if (!app.TapButton(cm->compureSelection, {sides == 4 ? "4 sides" : "2 sides"})) return false;
   if (!app.TapButton(cm->compureSelection, {"color_" + std::to_string(colour + 1)})) return false;

@@ -2,8 +2,12 @@
 // its end), screenshots of each screen rendered offscreen, and the grid generator's scene.
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/Commands.h"
@@ -37,6 +41,20 @@ DesktopOptions Offscreen(const CommandLine& cl, const std::string& settings) {
   o.terminalLog = false;
   return o;
 }
+
+// A folder for one run's own files, removed with them at the end.
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "tavolani-XXXXXX").string();
+    if (::mkdtemp(name.data())) path = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
 
 // A picture written, or the reason it was not (SDL says why).
 bool Saved(bool ok, const std::string& file) {
@@ -134,8 +152,19 @@ int RunScreenshot(const CommandLine& cl) {
   const std::string& screen = cl.screen;
   if (screen == "pictures") return PictureSheet(out);
   // Settings stay in memory unless a file is named, so a screenshot neither reads nor changes the
-  // player's own settings.
-  DesktopOptions options = Offscreen(cl, cl.settingsFile);
+  // player's own settings. The menu offering a match to resume needs a file for the save beside
+  // it: one of its own, gone afterwards.
+  std::unique_ptr<ScratchFolder> scratch;
+  std::string settings = cl.settingsFile;
+  if (screen == "resume" && settings.empty()) {
+    scratch = std::make_unique<ScratchFolder>();
+    if (scratch->path.empty()) {
+      std::cerr << "tavolani: cannot make a folder for the screenshot's settings\n";
+      return 1;
+    }
+    settings = scratch->path + "/settings";
+  }
+  DesktopOptions options = Offscreen(cl, settings);
   options.window.minWidth = kMinWindowWidth;
   options.window.minHeight = kMinWindowHeight;
   if (cl.width > 0 && cl.height > 0) {

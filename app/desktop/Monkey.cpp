@@ -26,6 +26,7 @@
 #include "setup/LocalMode.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
+#include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
 
 using tav::Node;
@@ -144,6 +145,7 @@ class TailSink : public tav::LogSink {
   explicit TailSink(size_t keep) : keep_(std::max<size_t>(keep, 1)) {}
   void Write(tav::LogLevel level, std::string_view text) override {
     std::lock_guard lock(mutex_);
+    if (text.substr(0, kResumed.size()) == kResumed) ++resumed_;
     lines_.push_back((level == tav::LogLevel::Error ? "error: " : "") + std::string(text.substr(0, 200)));
     if (lines_.size() > keep_) lines_.pop_front();
   }
@@ -151,9 +153,16 @@ class TailSink : public tav::LogSink {
     std::lock_guard lock(mutex_);
     return {lines_.begin(), lines_.end()};
   }
+  // Matches the game said it resumed.
+  int64_t Resumed() const {
+    std::lock_guard lock(mutex_);
+    return resumed_;
+  }
 
  private:
+  static constexpr std::string_view kResumed = "Match resumed: ";
   size_t keep_;
+  int64_t resumed_ = 0;
   mutable std::mutex mutex_;
   std::deque<std::string> lines_;
 };
@@ -255,9 +264,12 @@ class Monkey {
   EventRecorder rec_;
   MatchOutcome outcome_;
   bool matchLive_ = false;
+  int64_t matchLaidOut_ = 0;  // the rules engine's count of matches laid out, when this one was
   PlayerModeSelection matchMode_ = PlayerModeSelection::local;
   bool keepPlaying_ = true;  // this match is meant to be played out: leaving is rarely confirmed
   bool panelWasOpen_ = false;
+  bool winnerSeen_ = false;  // the winner board of the match in play has shown
+  int64_t resumedSeen_ = 0;  // the game's "Match resumed" lines counted so far
 
   // Standing still.
   uint64_t moves_ = 0;  // with the recorder's count, anything the game did: a die choice, a match
@@ -711,13 +723,17 @@ std::string Monkey::Navigate() {
   if (!ui) return "no way: no interface";
   const ComputerMode* c = ComputerMode::instince;
   const LocalMode* l = LocalMode::instince;
-  if (Live(ui->winnerPanel)) return TapNode(ui->winnerPanel->FindChild("Home_Button"));
+  if (Live(ui->winnerPanel))
+    return TapNode(ui->winnerPanel->FindChild(rng_.Range(0, 2) ? "Play_Again_Button" : "Home_Button"));
   if (Live(ui->askForConfirmation)) return TapNode(ui->askForConfirmation->Find("BG/Yes_Button"));
   if (Live(ui->gamePlay)) return PressKey(SDLK_ESCAPE, 0, "Escape");
   if (c && Live(c->compureSelection)) return TapNode(c->compureSelection->Find("BG/Start_Button"));
   if (l && Live(l->localSelection)) return TapNode(l->localSelection->Find("BG/Start_Button"));
-  if (Live(ui->main_Menu))
+  if (Live(ui->main_Menu)) {
+    if (const Node* resume = ui->main_Menu->FindChild("Resume_Button"); Live(resume) && rng_.Range(0, 3) == 0)
+      return TapNode(resume);
     return TapNode(ui->main_Menu->FindChild(rng_.Range(0, 2) ? "Computer_Button" : "Local_Button"));
+  }
   return PressKey(SDLK_ESCAPE, 0, "Escape");
 }
 
@@ -769,12 +785,18 @@ std::string Monkey::Help() {
     return what;
   };
   if (const Node* ad = scene.Find(kInterstitialPanelPath); Live(ad)) return tap(ad->Find("BG/Close"));
+  // The Statistics screen and its reset's confirmation stand over everything else on the canvas.
+  if (const StatisticsManager* stats = StatisticsManager::instance) {
+    if (Live(stats->resetPanel)) return tap(stats->resetPanel->Find("BG/No_Button"));
+    if (Live(stats->statisticsPanel)) return tap(stats->statisticsPanel->Find("BG/Close_Button"));
+  }
   if (const Node* consent = ui->main_Menu ? ui->main_Menu->FindChild(kConsentPanelName) : nullptr; Live(consent))
     return tap(consent->Find(rng_.Range(0, 2) ? "BG/Agree" : "BG/Decline"));
   if (const Node* update = ui->main_Menu ? ui->main_Menu->FindChild("UpDate_Panel") : nullptr; Live(update))
     return tap(update->Find("BG/No"));
   if (Live(ui->QuitPanelObject)) return tap(ui->QuitPanelObject->Find("BG/No_Button"));
-  if (Live(ui->winnerPanel)) return tap(ui->winnerPanel->FindChild("Home_Button"));
+  if (Live(ui->winnerPanel))
+    return tap(ui->winnerPanel->FindChild(rng_.Range(0, 2) ? "Play_Again_Button" : "Home_Button"));
   const bool laidOut = !gm->playPlayerOnBoard.empty();
   if (Live(ui->askForConfirmation))
     return tap(ui->askForConfirmation->Find(laidOut ? "BG/No_Button" : "BG/Yes_Button"));
@@ -810,7 +832,11 @@ std::string Monkey::Help() {
     if (rng_.Range(0, 4) == 0) return tap(l->localSelection->Find(kCounts[rng_.Range(0, 3)]));
     return tap(l->localSelection->Find("BG/Start_Button"));
   }
-  if (Live(ui->main_Menu)) return tap(ui->main_Menu->FindChild(rng_.Range(0, 2) ? "Computer_Button" : "Local_Button"));
+  if (Live(ui->main_Menu)) {
+    if (const Node* resume = ui->main_Menu->FindChild("Resume_Button"); Live(resume) && rng_.Range(0, 2) == 0)
+      return tap(resume);
+    return tap(ui->main_Menu->FindChild(rng_.Range(0, 2) ? "Computer_Button" : "Local_Button"));
+  }
   return "helps: " + PressKey(SDLK_ESCAPE, 0, "Escape");
 }
 
@@ -818,12 +844,38 @@ std::string Monkey::Help() {
 void Monkey::Follow() {
   const GamePlayManager* gm = GamePlayManager::instance;
   const size_t sides = gm ? gm->playPlayerOnBoard.size() : 0;
+  // "Play again" lays the next match out in the tap that takes the winner board away: the board
+  // gone with a match still laid out is a new match.
+  const bool winner = UiManager::instance && Live(UiManager::instance->winnerPanel);
+  bool again = false;
+  if (matchLive_ && winnerSeen_ && !winner && sides > 0) {
+    matchLive_ = false;
+    rec_.Idle();
+    again = true;
+  }
+  const int64_t laidOut = gm ? gm->matchesLaidOut : 0;
+  // A match left and the next one laid out between two events (the winner board's Home or the leave
+  // confirmation's Yes, then a selection's Start, in one frame): the match followed so far is gone,
+  // and the new one's mode may differ.
+  if (sides > 0 && matchLive_ && laidOut != matchLaidOut_) {
+    matchLive_ = false;
+    if (!rec_.ended) ++figures_.matchesLeft;
+    rec_.Idle();
+    ++moves_;
+  }
+  winnerSeen_ = matchLive_ && (winnerSeen_ || winner);
   if (sides > 0 && !matchLive_) {
     matchLive_ = true;
+    matchLaidOut_ = laidOut;
     ++figures_.matchesStarted;
     matchMode_ = UiManager::instance ? UiManager::instance->myMode : PlayerModeSelection::local;
     ++(matchMode_ == PlayerModeSelection::cpu ? figures_.cpuMatches : figures_.localMatches);
+    if (again) ++figures_.playedAgain;
+    if (log_.Resumed() != resumedSeen_) ++figures_.resumed;
+    resumedSeen_ = log_.Resumed();
     rec_.Begin(&outcome_, static_cast<int32_t>(figures_.matchesStarted), static_cast<int32_t>(sides), matchMode_);
+    // A resumed match comes with the sides that finished before it was left.
+    rec_.finished = gm->winnerPlayerIndex;
     keepPlaying_ = rng_.Range(0, 5) != 0;
     ++moves_;
   } else if (sides == 0 && matchLive_) {
@@ -1142,11 +1194,12 @@ void WriteMonkeyReport(const MonkeyOptions& options, const MonkeyResult& r, std:
   out << buf;
   std::snprintf(buf, sizeof buf,
                 "  matches:  %lld started (%lld against the computer, %lld pass-and-play), %lld finished, %lld left; "
-                "%lld rolls, %lld moves, %lld captures\n",
+                "%lld rolls, %lld moves, %lld captures; %lld resumed, %lld played again\n",
                 static_cast<long long>(f.matchesStarted), static_cast<long long>(f.cpuMatches),
                 static_cast<long long>(f.localMatches), static_cast<long long>(f.matchesFinished),
                 static_cast<long long>(f.matchesLeft), static_cast<long long>(f.rolls), static_cast<long long>(f.moves),
-                static_cast<long long>(f.captures));
+                static_cast<long long>(f.captures), static_cast<long long>(f.resumed),
+                static_cast<long long>(f.playedAgain));
   out << buf;
   std::snprintf(buf, sizeof buf,
                 "  standing still: %lld times; the right taps moved the game on each time within %.1f s of game time\n",

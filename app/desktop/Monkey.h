@@ -38,6 +38,7 @@ struct MonkeyFigures {
   int64_t keyFramed = 0, keyTaps = 0;  // Tabs that framed something, Enters that tapped the framed item
   int64_t matchesStarted = 0, cpuMatches = 0, localMatches = 0, matchesFinished = 0, matchesLeft = 0;
   int64_t rolls = 0, moves = 0, captures = 0;
+  int64_t resumed = 0, playedAgain = 0;  // matches resumed from the menu, played again from the winner board
   int64_t rescues = 0;              // times the game stood still and the monkey made the right taps
   double longestRescue = 0;         // game seconds until the game moved again, at most
   int64_t restarts = 0;             // the game quit and was opened again

@@ -17,7 +17,8 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
   if (!ui || !ui->main_Menu) return "the main menu is not built";
   if (screen == "menu") return {};
   if (screen == "settings") return app.TapButton(ui->main_Menu, {"setting"}) ? (app.Settle(1.0), "") : "no settings button";
-  if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
+  // Menu buttons by their node names first: "Resume" lists the players' names, which may say anything.
+  if (screen == "rules") return app.TapButton(ui->main_Menu, {"rules_button", "rules", "question", "how"}) ? (app.Settle(1.0), "") : "no rules button";
   if (screen == "stats" || screen == "stats-reset") {
     // After a two-side match against the computer and one in four, so that there is something to
     // show; then the screen, and for the other its reset's confirmation over it.
@@ -36,8 +37,8 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
     app.Settle(1.0);
     return {};
   }
-  if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer"}) ? (app.Settle(1.0), "") : "no computer button";
-  if (screen == "local") return app.TapButton(ui->main_Menu, {"local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
+  if (screen == "computer") return app.TapButton(ui->main_Menu, {"computer_button"}) ? (app.Settle(1.0), "") : "no computer button";
+  if (screen == "local") return app.TapButton(ui->main_Menu, {"local_button", "local", "friends", "pass"}) ? (app.Settle(1.0), "") : "no pass-and-play button";
   if (screen == "turn" || screen == "leave" || screen == "strip") {
     // A four-side match just opened, waiting for the first side to roll; then, for the others, the
     // leave confirmation or the settings strip opened over it.
@@ -75,6 +76,18 @@ std::string DriveToScreen(DesktopApp& app, const std::string& screen) {
       }
     }
     return "no die choice came up";
+  }
+  if (screen == "resume") {
+    // The main menu offering a match left through its confirmation (a settings file is needed, for
+    // the save lies beside it).
+    if (!OpenComputerMatch(app, 4, 0)) return "could not start a match";
+    PlayUntilChoice(app);
+    if (!app.TapButton(ui->gamePlay, {"back_button"})) return "no back button";
+    app.Settle(1.0);
+    if (!app.TapButton(ui->askForConfirmation, {"leave"})) return "no leave button";
+    app.Settle(1.0);
+    tav::Node* resume = ui->main_Menu->FindChild("Resume_Button");
+    return resume && resume->ActiveInHierarchy() ? "" : "no match to resume";
   }
   if (screen == "match" || screen == "winner") {
     if (!OpenComputerMatch(app, screen == "match" ? 4 : 2, 0)) return "could not start a match";

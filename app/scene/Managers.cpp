@@ -10,6 +10,7 @@
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
+#include "shell/MatchResume.h"
 #include "shell/SingletonPersistanceClass.h"
 #include "shell/SoundsManager.h"
 #include "shell/StackManager.h"
@@ -31,6 +32,7 @@ void BuildManagers(SceneContext& ctx) {
   m->AddComponent<AdManager>();
   m->AddComponent<PluginWrapper>();
   m->AddComponent<StatisticsManager>();
+  m->AddComponent<MatchResume>();
 
   Node* soundTemplate = ctx.templates->AddChild("SoundManager");
   soundTemplate->tag = "sound";

@@ -10,6 +10,7 @@
 #include "app/scene/ShellWidgets.h"
 #include "platform/Presentation.h"
 #include "rules/MoveHint.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 #include "shell/WinnerListSet.h"
 
@@ -74,10 +75,13 @@ Node* Toggle(Node* parent, const char* name, const char* iconOn, const char* ico
   return t;
 }
 
-// A pop-up: hidden, with a full-screen body "BG" closed at scale 0 that swallows taps.
+// A pop-up: hidden, with a full-screen body "BG" closed at scale 0 that swallows taps. The body
+// grows when the panel opens, so under it lies an unscaled, undrawn "Blocker" over the whole screen:
+// from the moment the panel shows, no tap reaches what is below, not only once the shade is grown.
 Node* PopUp(Node* canvas, const char* name, tav::Vector2 frame) {
   Node* panel = canvas->AddChild(name);
   panel->SetActive(false);
+  Picture(panel, "Blocker", "", {480, 854}, {}, true);
   Node* bg = Picture(panel, "BG", "shade", {480, 854}, {}, true);
   bg->localScale = {0, 0, 0};
   Picture(bg, "Frame", "panel", frame);
@@ -167,12 +171,16 @@ void BuildSettingsPanel(Node* canvas, UiManager* ui) {
   bg->AddComponent<tav::Button>()->size = {480, 854};
   Picture(panel, "Frame", "panel", {400, 310}, {0, 0}, true);
   Label(panel, "Title", "Settings", 28, {300, 40}, {0, 110}, kInk, true);
+  // The switches in one row; opening the panel spreads them out (UiManager::Setting).
   Node* music = Toggle(panel, "Music", "icon_music_on", "icon_music_off", 110, {0, -10},
                        [ui] { ui->MusicOnOffButton(); });
-  Label(music, "Caption", "Sound", 19, {140, 28}, {0, -78}, kInk, true);
+  Label(music, "Caption", "Sound", 19, {124, 28}, {0, -78}, kInk, true);
   Node* vibration = Toggle(panel, "Vibration", "icon_vibration_on", "icon_vibration_off", 110, {0, -10},
                            [ui] { ui->VibrateOnOffButton(); });
-  Label(vibration, "Caption", "Vibration", 19, {140, 28}, {0, -78}, kInk, true);
+  Label(vibration, "Caption", "Vibration", 19, {124, 28}, {0, -78}, kInk, true);
+  Node* fast = Toggle(panel, "Fast_Moves", "icon_fast_on", "icon_fast_off", 110, {0, -10},
+                      [ui] { ui->FastMovesOnOffButton(); });
+  Label(fast, "Caption", "Fast moves", 19, {124, 28}, {0, -78}, kInk, true);
   ButtonNode(panel, "Cancel_Setting", "button_round", {56, 56}, {172, 128}, {}, {});
   Picture(panel->FindChild("Cancel_Setting"), "Icon", "icon_close", {34, 34});
 }
@@ -195,12 +203,14 @@ class WinnerCardFit : public tav::ComponentOf<WinnerCardFit> {
     Node* frame = node->FindChild("Frame");
     Node* title = node->FindChild("Title");
     Node* home = node->FindChild("Home_Button");
+    Node* again = node->FindChild("Play_Again_Button");
     if (!frame || !title || !home) return;
     const float cardTop = top + kAboveRows, cardBottom = bottom - kBelowRows;
     frame->localPosition.y = (cardTop + cardBottom) / 2;
     frame->GetComponent<tav::Sprite>()->size.y = cardTop - cardBottom;
     title->localPosition.y = top + kTitleAbove;
     home->localPosition.y = bottom - kButtonBelow;
+    if (again) again->localPosition.y = bottom - kButtonBelow;
     ++GetScene().changeCounter;
   }
 };
@@ -246,7 +256,11 @@ void BuildWinnerBoard(Node* canvas, UiManager* ui, const tav::Scene& scene) {
     Node* plate = Picture(row, "Eclips", "name_plate", {270, 64}, {45, 0});
     Label(plate, "Text", "", 24, {250, 60}, {}, kInk, true);
   }
-  ButtonNode(board, "Home_Button", "button_green", {260, 72}, {0, y - 195}, "Main Menu", [ui] { ui->Home(); }, 26);
+  // The same match again, beside the way back to the menu.
+  ButtonNode(board, "Play_Again_Button", "button_green", {176, 68}, {-92, y - 195}, "Play again", [] {
+    if (MatchResume::instance) MatchResume::instance->PlayAgain();
+  }, 21);
+  ButtonNode(board, "Home_Button", "button", {176, 68}, {92, y - 195}, "Main Menu", [ui] { ui->Home(); }, 21);
   board->AddComponent<WinnerCardFit>();
 }
 }  // namespace

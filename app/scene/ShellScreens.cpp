@@ -7,6 +7,7 @@
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
+#include "shell/MatchResume.h"
 #include "shell/ScreenAdaption.h"
 #include "shell/StatisticsManager.h"
 #include "shell/UiManager.h"
@@ -25,6 +26,13 @@ void BuildMainMenu(SceneContext& ctx, UiManager* ui) {
   Label(menu, "Title", "Tavolani", 44, {300, 56}, {0, 372}, kGold, true);
   Picture(menu, "Logo", "logo", {320, 150}, {0, 262});
   Label(menu, "Tagline", "Four tokens each. Two dice. One way home.", 18, {440, 30}, {0, 160}, kPaper);
+  // In the tagline's place while a match can be resumed: who plays and whose turn it is.
+  Node* resume = ButtonNode(menu, "Resume_Button", "button", {380, 62}, {0, 153}, {}, [] {
+    if (MatchResume::instance) MatchResume::instance->Resume();
+  });
+  Label(resume, "Text", "Resume", 21, {300, 28}, {0, 12}, kGold, true);
+  Label(resume, "Detail", "", 15, {350, 20}, {0, -13}, kPaper);
+  resume->SetActive(false);
 
   ButtonNode(menu, "Computer_Button", "button_green", {320, 68}, {0, 75}, "Play vs Computer",
              [ui] { ui->Computer(); }, 24);
@@ -89,6 +97,11 @@ void BuildShellScreens(SceneContext& ctx) {
     ui->winnerDots.push_back(row);
     ui->yPos.push_back(row->localPosition.y);
   }
+
+  auto* resume = ctx.managers->GetComponent<MatchResume>();
+  resume->resumeButton = ctx.mainMenu->FindChild("Resume_Button");
+  resume->tagline = ctx.mainMenu->FindChild("Tagline");
+  resume->leaveText = canvasNode->Find("Leave_Panel/BG/Text");
 
   auto* computer = ctx.managers->GetComponent<ComputerMode>();
   computer->compureSelection = canvasNode->FindChild("Computer_Selection");

@@ -17,10 +17,12 @@ constexpr float kLeft = -205, kRight = 205;  // the text's edges inside the card
 constexpr float kPlayedX = 120, kWonX = 180;  // the matches' two columns
 constexpr float kRow = 26;
 
-// A hidden pop-up: a full-screen body "BG" closed at scale 0 that swallows taps, with its card.
+// A hidden pop-up: a full-screen body "BG" closed at scale 0 that swallows taps, with its card; under
+// it, as under the other pop-ups, an undrawn "Blocker" that swallows taps while the body grows.
 Node* PopUp(Node* canvas, const char* name, tav::Vector2 card) {
   Node* panel = canvas->AddChild(name);
   panel->SetActive(false);
+  Picture(panel, "Blocker", "", {480, 854}, {}, true);
   Node* bg = Picture(panel, "BG", "shade", {480, 854}, {}, true);
   bg->localScale = {0, 0, 0};
   Picture(bg, "Frame", "panel", card);

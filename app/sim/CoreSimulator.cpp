@@ -23,6 +23,27 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
   return PlayMatch(sides, mode, out);
 }
 
+// What a run asks for beyond the counts after an operation: the log lines, and the check of the whole
+// match with the recorder's finishing order against the match's list. False, with the problem, when
+// the check fails. Kept out of line, so that the sink the driver runs after every operation stays small.
+[[gnu::noinline]] static bool Inspect(const core::Match& now, const core::Events& ev, const EventRecorder& rec,
+                                      std::vector<std::string>* logLines, bool check, std::string& problem) {
+  if (logLines)
+    for (const core::Event& e : ev)
+      if (core::IsLog(e.code)) logLines->push_back(core::LogText(e));
+  if (!check) return true;
+  problem = core::CheckMatch(now);
+  if (problem.empty()) {
+    // The recorder saw the sides finish in the order they are listed; the latest may not be yet.
+    const auto& listed = now.winnerPlayerIndex;
+    const auto& done = rec.finished;
+    bool prefix = done.size() >= static_cast<size_t>(listed.size()) && done.size() <= static_cast<size_t>(listed.size()) + 1;
+    for (int i = 0; prefix && i < listed.size(); ++i) prefix = done[static_cast<size_t>(i)] == listed[i];
+    if (!prefix) problem = "winnerPlayerIndex does not follow the order in which the sides finished";
+  }
+  return problem.empty();
+}
+
 bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out) {
   out = MatchOutcome{};
   ++matchNo_;
@@ -44,23 +65,11 @@ bool CoreSimulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutc
 
   std::string problem;
   int64_t seen = 0;
+  // Runs after every operation: the counts inline, the rest only when asked for.
   auto sink = [&](const core::Match& now, const core::Events& ev) {
-    for (const core::Event& e : ev) {
-      rec_.Consume(e);
-      if (logLines_ && core::IsLog(e.code)) logLines_->push_back(core::LogText(e));
-    }
+    rec_.ConsumeAll(ev);
     seen += static_cast<int64_t>(ev.size());
-    if (!check_) return true;
-    problem = core::CheckMatch(now);
-    if (problem.empty()) {
-      // The recorder saw the sides finish in the order they are listed; the latest may not be yet.
-      const auto& listed = now.winnerPlayerIndex;
-      const auto& done = rec_.finished;
-      bool prefix = done.size() >= static_cast<size_t>(listed.size()) && done.size() <= static_cast<size_t>(listed.size()) + 1;
-      for (int i = 0; prefix && i < listed.size(); ++i) prefix = done[static_cast<size_t>(i)] == listed[i];
-      if (!prefix) problem = "winnerPlayerIndex does not follow the order in which the sides finished";
-    }
-    return problem.empty();
+    return (!check_ && !logLines_) || Inspect(now, ev, rec_, logLines_, check_, problem);
   };
   SimDice dice{dice_};
   const core::Outcome result = core::PlayMatch(m, events_, dice, person_, sink);

@@ -34,6 +34,17 @@ void EventRecorder::Begin(MatchOutcome* out, int32_t match, int32_t sides, Playe
   *trace += "}\n";
 }
 
+void EventRecorder::Ending(const core::Event& e) {
+  if (e.code == core::EventCode::Finish) {
+    finished.push_back(e.side);
+    return;
+  }
+  ended = true;
+  out_->order.clear();
+  for (int8_t i : {e.a, e.b, e.c, e.d})
+    if (static_cast<int>(out_->order.size()) < e.side) out_->order.push_back(i);
+}
+
 void EventRecorder::Open(const char* ev, int32_t side) {
   *trace += "{\"ev\":\"";
   *trace += ev;

@@ -30,8 +30,9 @@ class EventRecorder {
 
   void Begin(MatchOutcome* out, int32_t match, int32_t sides, PlayerModeSelection mode);
   void Idle() { out_ = &idle_; }
-  // Counts what the statistics need, and writes the trace line when there is a trace.
-  void Consume(const core::Event& e) {
+  // Counts what the statistics need, and writes the trace line when there is a trace. Inlined into
+  // the loop below: the core engine hands over some fifteen hundred events a match.
+  [[gnu::always_inline]] void Consume(const core::Event& e) {
     using core::EventCode;
     MatchOutcome& out = *out_;
     switch (e.code) {
@@ -49,20 +50,21 @@ class EventRecorder {
       case EventCode::Capture: ++out.captures; break;
       case EventCode::Penalty: ++out.penalties; break;
       case EventCode::WallFormed: ++out.walls; break;
-      case EventCode::Finish: finished.push_back(e.side); break;
-      case EventCode::End:
-        ended = true;
-        out.order.clear();
-        for (int8_t i : {e.a, e.b, e.c, e.d})
-          if (static_cast<int>(out.order.size()) < e.side) out.order.push_back(i);
-        break;
+      case EventCode::Finish:
+      case EventCode::End: Ending(e); break;
       default: return;  // the rest shows on the board, not in the statistics
     }
     ++progress;
     if (trace) Write(e);
   }
+  // The events of one operation of the core, in order.
+  void ConsumeAll(const core::Events& events) {
+    for (const core::Event& e : events) Consume(e);
+  }
 
  private:
+  // Out of line, like the trace's lines, so that the counting loop needs few registers.
+  void Ending(const core::Event& e);
   void Write(const core::Event& e);
   void Open(const char* ev, int32_t side);
   void Field(const char* name, int64_t v);

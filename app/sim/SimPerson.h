@@ -15,6 +15,10 @@ class SimPerson {
   int ChooseToken(int offered) { return policy_.Range(0, offered); }  // among the offered tokens, in token order
   int ChooseDie() { return policy_.Range(0, 2); }           // 0: the first value, 1: the second
 
+  // Where its draws stand, so that a person can sit down again at a match resumed in another app.
+  const core::Random& State() const { return policy_.State(); }
+  void SetState(const core::Random& state) { policy_.SetState(state); }
+
  private:
   tav::Random policy_;
 };

@@ -13,6 +13,7 @@
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
+#include "shell/MatchResume.h"
 #include "shell/UiManager.h"
 
 namespace {
@@ -51,11 +52,12 @@ tav::Vector2 VisiblePoint(const tav::Scene& scene, const tav::Node* node) {
 
 }  // namespace
 
-Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace)
+Simulator::Simulator(uint64_t seed, bool check, std::ostream* trace, const std::string& settingsPath)
     : person_(seed), check_(check), trace_(trace) {
   HeadlessOptions options;
   options.seed = seed;
   options.captureLog = false;
+  options.settingsPath = settingsPath;
   game_ = std::make_unique<HeadlessGame>(options);
   game_->platform->audio = std::make_unique<SilentAudio>();
   if (trace_) rec_.trace = &traceText_;
@@ -114,8 +116,11 @@ void Simulator::LayOut(int32_t sides, PlayerModeSelection mode) {
   // Against the computer the person picks a colour; pass-and-play keeps colour 0.
   BoardSetUP::instance->playerTokenColorValue = mode == PlayerModeSelection::cpu ? person_.ChooseColour() : 0;
   BoardSetUP::instance->BoardRotate();
+  LookAtBoard();
+}
 
-  // What a person looks at, found once per match: the dice and tokens of every side, the panel.
+// What a person looks at, found once per match: the dice and tokens of every side, the panel.
+void Simulator::LookAtBoard() {
   GamePlayManager* gm = GamePlayManager::instance;
   seen_.assign(gm->playPlayerOnBoard.size(), SideSeen{});
   for (size_t i = 0; i < seen_.size(); ++i) {
@@ -229,9 +234,35 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
   ++matchNo_;
   dudTaps_ = 0;
   rec_.Begin(&out, matchNo_, sides, mode);
-  tav::MainLoop& loop = game_->Loop();
   LayOut(sides, mode);
+  return PlayOn(sides, mode, out);
+}
 
+bool Simulator::ResumeMatch(MatchOutcome& out) {
+  out = MatchOutcome{};
+  ++matchNo_;
+  dudTaps_ = 0;
+  // The app opens on its main menu, where the person taps "Resume".
+  SceneContext& ctx = game_->Ctx();
+  if (ctx.gamePlay) ctx.gamePlay->SetActive(false);
+  if (ctx.mainMenu) ctx.mainMenu->SetActive(true);
+  const tav::Node* resume = ctx.mainMenu ? ctx.mainMenu->FindChild("Resume_Button") : nullptr;
+  if (!resume || !resume->ActiveInHierarchy()) return Fail("no match to resume");
+  GamePlayManager* gm = GamePlayManager::instance;
+  const MatchResume* saved = MatchResume::instance;
+  const int32_t sides = saved && saved->Saved() ? saved->Saved()->match.sideCount : 0;
+  const PlayerModeSelection mode =
+      saved && saved->Saved() && saved->Saved()->againstComputer ? PlayerModeSelection::cpu : PlayerModeSelection::local;
+  rec_.Begin(&out, matchNo_, sides, mode);
+  if (!game_->Scene().Tap(resume)) return Fail("the tap on \"Resume\" did not reach it");
+  if (!gm || static_cast<int32_t>(gm->playPlayerOnBoard.size()) != sides) return Fail("the match was not laid out");
+  LookAtBoard();
+  return PlayOn(sides, mode, out);
+}
+
+bool Simulator::PlayOn(int32_t sides, PlayerModeSelection mode, MatchOutcome& out) {
+  tav::MainLoop& loop = game_->Loop();
+  interrupted_ = false;
   uint64_t lastProgress = rec_.progress;
   double lastProgressAt = loop.Now();
   bool ok = true;
@@ -242,6 +273,11 @@ bool Simulator::PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome&
       break;
     }
     if (rec_.ended) break;
+    if (interrupt && interrupt()) {
+      interrupted_ = true;  // the match stays on the board, as the app is closed
+      FlushTrace();
+      return true;
+    }
     bool acted = false;
     if (!PersonActs(acted)) {
       ok = false;

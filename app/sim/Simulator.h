@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -70,7 +71,9 @@ class TokenController;
 // computer at a level (the rules engine's computerSides and the setup's levels) or the person.
 class Simulator {
  public:
-  explicit Simulator(uint64_t seed, bool check = false, std::ostream* trace = nullptr);
+  // A settings file (empty: in memory) gives the app a saved match beside it to resume.
+  explicit Simulator(uint64_t seed, bool check = false, std::ostream* trace = nullptr,
+                     const std::string& settingsPath = {});
   ~Simulator();
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;
@@ -80,6 +83,14 @@ class Simulator {
   // from it; else they go on from the previous match.
   bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out);
   bool PlayMatch(int32_t sides, PlayerModeSelection mode, MatchOutcome& out, uint64_t matchSeed);
+  // Plays on the match the main menu offers to resume, from a tap on its "Resume" (false when there
+  // is none), as PlayMatch plays a new one.
+  bool ResumeMatch(MatchOutcome& out);
+  // Before each step of a match: true leaves the match where it is, as closing the window would
+  // (PlayMatch and ResumeMatch return true, interrupted() says so).
+  std::function<bool()> interrupt;
+  bool interrupted() const { return interrupted_; }
+  SimPerson& person() { return person_; }
   const std::string& error() const { return error_; }
   const SimTotals& totals() const { return totals_; }
   // Who plays each side from the next match on (empty: the mode decides), as CoreSimulator.
@@ -91,6 +102,8 @@ class Simulator {
 
  private:
   void LayOut(int32_t sides, PlayerModeSelection mode);
+  void LookAtBoard();
+  bool PlayOn(int32_t sides, PlayerModeSelection mode, MatchOutcome& out);
   bool PersonActs(bool& acted);
   bool TokenNear(const tav::Node* target) const;
   bool Check(PlayerModeSelection mode);
@@ -119,6 +132,7 @@ class Simulator {
   std::string traceText_;
   int32_t matchNo_ = 0;
   int dudTaps_ = 0;  // taps in a row that changed nothing
+  bool interrupted_ = false;
   SimTotals totals_;
   std::string error_;
 };

@@ -1,12 +1,14 @@
 // The yardstick of the start-up benchmark: a bare SDL2 program that opens a window the way the game
 // does (same hints, size, flags and software renderer), presents one cleared frame, says so on the
-// descriptor named by TAVOLANI_FIRST_FRAME_FD, and then waits for the window to close.
+// descriptor named by TAVOLANI_FIRST_FRAME_FD, and then waits for the window to close (or, with
+// --exit-at-first-frame, ends there, for instruction counters).
 #include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -25,6 +27,7 @@ int main(int, char**) {
     if (write(n, "fs", 2) != 2) return 1;  // its first frame is its finished one
     close(n);
   }
+  if (argc > 1 && std::strcmp(argv[1], "--exit-at-first-frame") == 0) std::_Exit(0);
   SDL_Event e;
   while (SDL_WaitEvent(&e))
     if (e.type == SDL_QUIT) break;

@@ -148,14 +148,6 @@ bool SdlFrontEnd::PumpEvents() {
   return any;
 }
 
-SdlRenderer::FrameInfo SdlFrontEnd::Info() const {
-  SdlRenderer::FrameInfo info;
-  info.now = loop_ ? loop_->Now() : 0;
-  info.keyFocus = keyFocus ? keyFocus() : nullptr;
-  info.caretOn = std::fmod(RealSeconds() - realStart_, 1.0) < 0.5;
-  return info;
-}
-
 void SdlFrontEnd::DrawNow() {
   if (!scene_ || !renderer_) return;
   SyncScreen();
@@ -170,11 +162,6 @@ bool SdlFrontEnd::RenderOnly() {
   return true;
 }
 
-bool SdlFrontEnd::Animating() const {
-  if (loop_ && loop_->Animating()) return true;
-  return extraAnimating && extraAnimating();
-}
-
 void SdlFrontEnd::Run() {
   // Work posted by other threads (a finished network fetch) wakes the idle wait below.
   loop_->SetWakeHook([] {
@@ -183,7 +170,7 @@ void SdlFrontEnd::Run() {
     SDL_PushEvent(&wake);
   });
   double last = RealSeconds();
-  uint64_t drawnCounter = ~0ull;
+  drawnCounter_ = ~0ull;
   bool dirty = true;
   while (!closed_ && !(quitRequested && quitRequested())) {
     const bool moving = Animating() || wantFrame_;
@@ -206,11 +193,7 @@ void SdlFrontEnd::Run() {
     const double now = RealSeconds();
     const double dt = std::clamp(now - last, 0.0, 0.25);
     last = now;
-    const bool due = loop_->NextEventTime() <= loop_->Now() + dt;
-    loop_->Frame(dt);
-    if (scene_->FocusedInput()) dirty = true;  // the caret blinks
-    if (dirty || due || moving || scene_->changeCounter != drawnCounter) {
-      drawnCounter = scene_->changeCounter;
+    if (Advance(dt, dirty, moving)) {
       DrawNow();
       dirty = false;
       if (Animating()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrontEndLoop.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/MainLoop.h"
@@ -25,6 +26,8 @@ struct SDL_Renderer;
 union SDL_Event;
 
 namespace tav::sdl {
+
+double RealSeconds();
 
 struct WindowOptions {
   std::string title = "Tavolani";
@@ -41,7 +44,7 @@ struct WindowOptions {
 // Keys for keyboard play, handled by the app before the default mapping. Return true when taken.
 using PlayKey = tav::PlayKey;
 
-class SdlFrontEnd {
+class SdlFrontEnd : public FrontEndLoop {
  public:
   SdlFrontEnd() = default;
   ~SdlFrontEnd();
@@ -55,15 +58,7 @@ class SdlFrontEnd {
   SDL_Renderer* Renderer() const { return sdlRenderer_; }
   SdlRenderer& Painter() { return *renderer_; }
 
-  // What the loop works on. Must be set before Pump/Run.
-  void Attach(Scene* scene, Input* input, MainLoop* loop) {
-    scene_ = scene;
-    input_ = input;
-    loop_ = loop;
-  }
-  std::function<bool(PlayKey)> onPlayKey;
-  std::function<bool()> extraAnimating;      // the app's own reasons to keep drawing
-  std::function<const Node*()> keyFocus;     // item marked for keyboard play
+  // What the loop works on (Attach) must be set before Pump/Run.
   std::function<bool()> quitRequested;       // the app asked to quit
   std::function<int()> frameRate;
   // After each frame is presented; false while it showed a stand-in picture (another follows).
@@ -95,23 +90,17 @@ class SdlFrontEnd {
 
  private:
   Letterbox Box() const;
-  SdlRenderer::FrameInfo Info() const;
-  bool Animating() const;
+  FrameInfo Info() const { return FrontEndLoop::Info(RealSeconds() - realStart_); }
 
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
-  Scene* scene_ = nullptr;
-  Input* input_ = nullptr;
-  MainLoop* loop_ = nullptr;
   bool closed_ = false;
   bool textInputOn_ = false;
   bool wantFrame_ = true;
   bool sdlInitialised_ = false;
   double realStart_ = 0;
 };
-
-double RealSeconds();
 
 }  // namespace tav::sdl

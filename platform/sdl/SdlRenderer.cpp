@@ -5,9 +5,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,27 +31,9 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-constexpr size_t kPictureBudget = 48u << 20;
-
 bool IsStaticLayer(const DrawItem& it) {
   auto* s = dynamic_cast<const Sprite*>(it.component);
   return s && (s->layer == "Background" || s->layer == "Board");
-}
-
-// What could take a tap in place of the item under it: a button, a tap area, an input, a picture
-// that swallows taps.
-bool TakesTaps(const Component* c) {
-  if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
-  if (auto* t = dynamic_cast<const TapArea*>(c)) return t->enabled;
-  if (dynamic_cast<const TextInput*>(c)) return true;
-  if (auto* s = dynamic_cast<const Sprite*>(c)) return s->blocksTaps;
-  return false;
-}
-
-bool UnderNode(const Node* n, const Node* ancestor) {
-  for (; n; n = n->Parent())
-    if (n == ancestor) return true;
-  return false;
 }
 
 // A sprite's place in output pixels: centre, size, clockwise angle on screen, mirror.
@@ -53,15 +43,19 @@ struct Placed {
   SDL_RendererFlip flip;
 };
 
-Placed Place(const Affine& screen, Vector2 size, const Letterbox& box) {
-  const Vector2 c = screen.Apply(0, 0);
-  const float det = screen.a * screen.d - screen.b * screen.c;
-  return {box.offsetX + c.x * box.scale,
-          box.offsetY + c.y * box.scale,
-          size.x * screen.ScaleX() * box.scale,
-          size.y * screen.ScaleY() * box.scale,
-          static_cast<double>(screen.TurnDegrees()),
-          det > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+Placed ToPlaced(const Placement& p) {
+  return {p.cx, p.cy, p.w, p.h, static_cast<double>(p.turnDegrees), p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+}
+
+Placed PlaceFor(const Affine& screen, Vector2 size, const Letterbox& box) { return ToPlaced(tav::Place(screen, size, box)); }
+
+constexpr auto ReleaseTex = [](auto& t) { SDL_DestroyTexture(t.tex); };
+
+// An opaque fill needs no blending (which costs as much as a picture's copy, per pixel).
+void FillOpaque(SDL_Renderer* r, const SDL_Rect& rect) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(r, &rect);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 void CopyPlaced(SDL_Renderer* r, SDL_Texture* t, const Placed& p) {
@@ -80,14 +74,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(rende
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
-  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+  pictures_.ReleaseAll(ReleaseTex);
+  texts_.ReleaseAll(ReleaseTex);
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : fallbacks_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& [k, f] : coverage_)
     if (f) TTF_CloseFont(f);
+  for (auto& [path, m] : mapped_)
+    if (m.data) ::munmap(m.data, m.size);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
 }
 
@@ -97,12 +93,6 @@ Letterbox SdlRenderer::ComputeLetterbox(const Scene& scene) const {
   return FitReference(w, h, scene.shapes);
 }
 
-namespace {
-std::string PictureKey(const std::string& name, int w, int h) {
-  return name + '@' + std::to_string(w) + 'x' + std::to_string(h);
-}
-}  // namespace
-
 float SdlRenderer::PaintedFraction(const std::string& name) const {
   return assets_.resolution ? std::clamp(assets_.resolution(name), 0.05f, 1.f) : 1.f;
 }
@@ -110,19 +100,25 @@ float SdlRenderer::PaintedFraction(const std::string& name) const {
 SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
                                      const std::vector<uint8_t>& rgba, bool soft) {
   if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
-  if (auto old = pictures_.find(key); old != pictures_.end()) {
-    pictureBytes_ -= static_cast<size_t>(old->second.w) * old->second.h * 4;
-    SDL_DestroyTexture(old->second.tex);
-    pictures_.erase(old);
-    std::erase(picturesByName_[name], key);
-  }
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  // In the renderer's own 32-bit layout (alpha, red, green, blue), which its blitters take on
+  // their fast paths; and a picture with no see-through pixel is copied without blending.
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+  // Whole pixels at a time (red and blue change places), a loop the compiler turns into vector code.
+  const size_t n = static_cast<size_t>(w) * h;
+  std::unique_ptr<uint32_t[]> px(new uint32_t[n]);
+  uint32_t all = ~0u;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, &rgba[i * 4], 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);  // now A B G R, high to low
+    all &= v;
+    px[i] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+  }
+  const bool opaque = (all >> 24) == 0xff;
+  SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_[key] = {t, w, h, frames_, soft};
-  pictureBytes_ += static_cast<size_t>(w) * h * 4;
-  picturesByName_[name].push_back(key);
+  pictures_.Put(key, name, {t, w, h, frames_, soft, opaque}, ReleaseTex);
   return t;
 }
 
@@ -139,17 +135,17 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
     int w, h;
     std::vector<uint8_t> rgba;
     bool ok = false;
+    bool soft = false;
   };
   std::vector<Job> jobs;
   auto want = [&](const std::string& name, Vector2 size, const DrawItem& it, const void* who) {
-    const Placed p = Place(it.screen, size, box_);
+    const Placed p = PlaceFor(it.screen, size, box_);
     if (p.w < 0.5f || p.h < 0.5f) return;
     const int w = std::clamp(static_cast<int>(std::lround(p.w)), 1, 4096);
     const int h = std::clamp(static_cast<int>(std::lround(p.h)), 1, 4096);
-    auto last = lastSize_.find(who);
-    if (last != lastSize_.end() && last->second != std::pair<int, int>{w, h}) return;
+    if (!pictures_.SizeHolds(who, w, h)) return;
     std::string key = PictureKey(name, w, h);
-    if (auto have = pictures_.find(key); have != pictures_.end() && !have->second.soft) return;
+    if (const Tex* have = pictures_.Peek(key); have && !have->soft) return;
     for (const Job& j : jobs)
       if (j.key == key) return;
     jobs.push_back({std::move(key), name, w, h, {}, false});
@@ -172,10 +168,25 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      const float k = PaintedFraction(j.name) * (soft ? 0.5f : 1.f);
-      j.w = std::max(1, static_cast<int>(std::lround(j.w * k)));
-      j.h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      const float k = PaintedFraction(j.name);
+      const int w = std::max(1, static_cast<int>(std::lround(j.w * k)));
+      const int h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      if (assets_.kept && assets_.kept(j.name, w, h, j.rgba)) {
+        j.w = w;
+        j.h = h;
+        j.ok = true;
+        continue;
+      }
+      j.soft = soft;
+      if (soft) {
+        j.w = std::max(1, static_cast<int>(std::lround(j.w * k * 0.5f)));
+        j.h = std::max(1, static_cast<int>(std::lround(j.h * k * 0.5f)));
+      } else {
+        j.w = w;
+        j.h = h;
+      }
       j.ok = assets_.paint(j.name, j.w, j.h, j.rgba);
+      if (j.ok && !soft && assets_.keep) assets_.keep(j.name, j.w, j.h, j.rgba);
     }
   };
   std::vector<std::thread> pool;
@@ -191,7 +202,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   work();
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
-    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, soft);
+    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, j.soft);
   jobs.clear();
 #ifdef __GLIBC__
   // The painting threads leave freed buffers in their own heaps; give those pages back.
@@ -199,82 +210,98 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
 #endif
 }
 
-SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn) {
+SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   const std::string key = PictureKey(name, w, h);
-  auto it = pictures_.find(key);
-  auto& last = lastSize_[who];
-  const bool resizing = last.first != 0 && (last.first != w || last.second != h);
-  last = {w, h};
-  if (it != pictures_.end()) {
-    it->second.used = frames_;
-    standIn = standIn || it->second.soft;
-    return it->second.tex;
-  }
-  // While a large picture changes size every frame (a panel growing), scale one we have rather
-  // than paint each in-between size.
-  if (resizing && w * h > 160 * 160) {
-    auto& keys = picturesByName_[name];
-    Tex* best = nullptr;
-    for (auto& k : keys) {
-      auto f = pictures_.find(k);
-      if (f != pictures_.end() && (!best || f->second.w * f->second.h > best->w * best->h)) best = &f->second;
-    }
-    if (best) {
-      standIn = true;
-      best->used = frames_;
-      return best->tex;
-    }
+  if (const Tex* have = pictures_.Ask(key, name, w, h, who, frames_, standIn)) {
+    standIn = standIn || have->soft;
+    if (opaque) *opaque = have->opaque;
+    return have->tex;
   }
   std::vector<uint8_t> rgba;
   const float k = PaintedFraction(name);
   const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
-  if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
-  return AddPicture(key, name, pw, ph, rgba);
+  if (!assets_.kept || !assets_.kept(name, pw, ph, rgba)) {
+    if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
+    if (assets_.keep) assets_.keep(name, pw, ph, rgba);
+  }
+  SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);
+  if (opaque && t) *opaque = pictures_.Peek(key)->opaque;
+  return t;
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
   px = std::clamp(px, 6, 160);
-  const int key = px * 2 + (bold ? 1 : 0);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  const int key = bold ? 1 : 0;
+  if (auto it = fonts_.find(key); it != fonts_.end()) return AtSize(it->second, px);
   std::string& path = fontPath_[bold ? 1 : 0];
   if (path.empty() && fontOk_) {
-    FontQuery q;
-    q.family = assets_.fontFamily;
-    q.bold = bold;
-    q.fallbackDir = assets_.fontDir;
-    q.fallbackFile = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    const FontFile found = FindFontFile(q);
-    path = found.path;
+    // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
+    std::vector<FontQuery> queries(2);
+    for (int b = 0; b < 2; ++b) {
+      queries[b].family = assets_.fontFamily;
+      queries[b].bold = b == 1;
+      queries[b].fallbackDir = assets_.fontDir;
+      queries[b].fallbackFile = b == 1 ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    }
+    const std::vector<FontFile> found = FindFontFiles(queries, assets_.fontCacheFile);
+    for (int b = 0; b < 2; ++b) fontPath_[b] = found[b].path;
+    const FontQuery& q = queries[bold ? 1 : 0];
+    const FontFile& mine = found[bold ? 1 : 0];
     if (path.empty()) {
       std::fprintf(stderr, "tavolani: no font found for %s (fontconfig, nor in %s)\n", q.family.c_str(),
                    q.fallbackDir.c_str());
       fontOk_ = false;
-    } else if (found.source == "fontconfig substitute") {
+    } else if (mine.source == "fontconfig substitute") {
       std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", q.family.c_str(), path.c_str());
     }
   }
-  TTF_Font* f = fontOk_ ? TTF_OpenFont(path.c_str(), px) : nullptr;
+  TTF_Font* f = fontOk_ ? OpenFontFile(path, px, 0) : nullptr;
   if (!f && fontOk_) {
     std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
     fontOk_ = false;
   }
-  fonts_[key] = f;
+  fonts_[key] = {f, px};
   return f;
+}
+
+// FreeType reads a font through its stream a few bytes at a time, each read a seek and a read of
+// the file (thousands of system calls for the first menu); from a mapping of the file it reads
+// memory, and only the pages it touches become resident.
+TTF_Font* SdlRenderer::OpenFontFile(const std::string& path, int px, int index) {
+  auto it = mapped_.find(path);
+  if (it == mapped_.end()) {
+    MappedFile m;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at != MAP_FAILED) m = {at, static_cast<size_t>(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    it = mapped_.emplace(path, m).first;
+  }
+  if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, index);
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
+}
+
+TTF_Font* SdlRenderer::AtSize(OpenFont& f, int px) {
+  if (f.font && f.px != px && TTF_SetFontSize(f.font, px) == 0) f.px = px;
+  return f.font;
 }
 
 TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
   if (!fontOk_ || face >= assets_.fallbackFonts.size()) return nullptr;
   px = std::clamp(px, 6, 160);
-  const auto key = std::make_tuple(face, px, bold);
-  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
+  const auto key = std::make_pair(face, bold);
+  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return AtSize(it->second, px);
   const RenderAssets::FallbackFace& file = assets_.fallbackFonts[face];
   const bool ownBold = bold && !file.bold.empty();
-  TTF_Font* f = TTF_OpenFontIndex((ownBold ? file.bold : file.regular).c_str(), px, file.index);
+  TTF_Font* f = OpenFontFile(ownBold ? file.bold : file.regular, px, file.index);
   if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  fallbacks_[key] = f;
+  fallbacks_[key] = {f, px};
   return f;
 }
 
@@ -282,9 +309,41 @@ bool SdlRenderer::FallbackHas(size_t face, uint32_t c) {
   auto it = coverage_.find(face);
   if (it == coverage_.end()) {
     const RenderAssets::FallbackFace* file = face < assets_.fallbackFonts.size() ? &assets_.fallbackFonts[face] : nullptr;
-    it = coverage_.emplace(face, fontOk_ && file ? TTF_OpenFontIndex(file->regular.c_str(), 16, file->index) : nullptr).first;
+    it = coverage_.emplace(face, fontOk_ && file ? OpenFontFile(file->regular, 16, file->index) : nullptr).first;
   }
   return it->second && TTF_GlyphIsProvided32(it->second, c) != 0;
+}
+
+const std::string& SdlRenderer::TextStamp() {
+  if (!textStamp_.empty()) return textStamp_;
+  int f[3] = {}, h[3] = {};
+  TTF_GetFreeTypeVersion(&f[0], &f[1], &f[2]);
+  TTF_GetHarfBuzzVersion(&h[0], &h[1], &h[2]);
+  const SDL_version* ttf = TTF_Linked_Version();
+  SDL_version sdl{};
+  SDL_GetVersion(&sdl);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "ttf %d.%d.%d ft %d.%d.%d hb %d.%d.%d sdl %d.%d.%d;", ttf->major, ttf->minor, ttf->patch,
+                f[0], f[1], f[2], h[0], h[1], h[2], sdl.major, sdl.minor, sdl.patch);
+  std::string stamp = buf;
+  auto file = [&](const std::string& path, int index) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+      stamp += path + " -;";
+      return;
+    }
+    std::snprintf(buf, sizeof buf, " %d %lld.%09ld %lld;", index, static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_size));
+    stamp += path + buf;
+  };
+  file(fontPath_[0], 0);
+  file(fontPath_[1], 0);
+  for (const RenderAssets::FallbackFace& face : assets_.fallbackFonts) {
+    file(face.regular, face.index);
+    file(face.bold, face.index);
+  }
+  textStamp_ = stamp;
+  return textStamp_;
 }
 
 std::vector<SdlRenderer::TextPiece> SdlRenderer::LayOutLine(const std::string& text, int px, bool bold) {
@@ -318,18 +377,25 @@ SDL_Surface* RenderPiece(TTF_Font* font, const std::string& text, bool rightToLe
 }  // namespace
 
 SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align) {
-  std::string key = text;
-  key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + ':' + std::to_string(align);
-  auto it = texts_.find(key);
-  if (it != texts_.end()) {
-    it->second.used = frames_;
-    return &it->second;
-  }
+  const std::string key = TextKey(text, px, bold, wrapWidth, align);
+  if (Tex* have = texts_.Use(key, frames_)) return have;
   TTF_Font* font = Font(px, bold);
   if (!font) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
-  if (wrapWidth > 0) {
+  std::string storeKey;
+  std::vector<uint8_t> kept;
+  if (assets_.keptText || assets_.keepText) {
+    storeKey = TextStamp();
+    storeKey += '\x1e';
+    storeKey += key;
+  }
+  int keptW = 0, keptH = 0;
+  if (assets_.keptText && assets_.keptText(storeKey, keptW, keptH, kept) &&
+      kept.size() == static_cast<size_t>(keptW) * keptH * 4) {
+    s = SDL_CreateRGBSurfaceWithFormatFrom(kept.data(), keptW, keptH, 32, keptW * 4, SDL_PIXELFORMAT_ARGB8888);
+    storeKey.clear();  // kept already
+  } else if (wrapWidth > 0) {
     // Paragraphs of the interface: shaped in the script of their first letter.
     const char* script = "Zyyy";
     for (char32_t c : text::Decode(text))
@@ -374,25 +440,33 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
     }
   }
   if (!s) return nullptr;
+  if (!storeKey.empty() && assets_.keepText && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s))
+    assets_.keepText(storeKey, s->w, s->h, static_cast<const uint8_t*>(s->pixels), static_cast<size_t>(s->pitch));
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
   Tex tex{t, s->w, s->h, frames_};
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return &(texts_[key] = tex);
+  return &texts_.Put(key, std::string(), tex, ReleaseTex);
 }
 
-void SdlRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
+void SdlRenderer::DrawSprite(const DrawItem& it, DrawFrame& frame) {
   auto* s = static_cast<const Sprite*>(it.component);
   const float alpha = s->color.a * it.opacity;
   if (s->picture.empty() || alpha <= 0.002f) return;
-  const Placed p = Place(it.screen, s->size, box_);
+  const Placed p = PlaceFor(it.screen, s->size, box_);
   if (p.w < 0.5f || p.h < 0.5f) return;
-  SDL_Texture* t = Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s, standIn);
+  bool opaque = false;
+  SDL_Texture* t = Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), s,
+                           frame.standIn, &opaque);
   if (!t) return;
   SDL_SetTextureColorMod(t, Byte(s->color.r), Byte(s->color.g), Byte(s->color.b));
   SDL_SetTextureAlphaMod(t, Byte(alpha));
+  // The copy takes its blend mode as it is queued; other users of the picture blend it.
+  const bool plain = opaque && Byte(alpha) == 255;
+  if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   CopyPlaced(r_, t, p);
+  if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::Tex* SdlRenderer::TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize,
@@ -413,15 +487,9 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   const float rectW = size.x * sx - 2 * padLeft * sx, rectH = size.y * sy;
   Tex* t = TextFor(text, screen, size, fontSize, bold, wrap, align, padLeft);
   if (!t || !t->tex) return;
-  // Text wider than its box is shrunk to fit rather than cut off.
-  float k = 1.f;
-  if (!wrap && t->w > rectW && rectW > 0) k = rectW / static_cast<float>(t->w);
-  if (wrap && t->h > rectH && rectH > 0) k = std::max(0.5f, rectH / static_cast<float>(t->h));
-  const float w = t->w * k, h = t->h * k;
-  float dx = 0;  // offset of the text's centre from the box's centre, in output pixels, unturned
-  if (align == 0) dx = -rectW / 2 + w / 2;
-  if (align == 2) dx = rectW / 2 - w / 2;
-  const Placed base = Place(screen, {0, 0}, box_);
+  const TextFit fit = FitText(static_cast<float>(t->w), static_cast<float>(t->h), rectW, rectH, wrap, align);
+  const float w = fit.w, h = fit.h, dx = fit.dx;
+  const Placed base = PlaceFor(screen, {0, 0}, box_);
   const double rad = base.angle * 3.14159265358979 / 180.0;
   const float cx = base.cx + static_cast<float>(dx * std::cos(rad)), cy = base.cy + static_cast<float>(dx * std::sin(rad));
   if (outline) {
@@ -439,28 +507,12 @@ void SdlRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   CopyPlaced(r_, t->tex, {cx, cy, w, h, base.angle, base.flip});
 }
 
-void SdlRenderer::DrawLabel(const DrawItem& it) {
-  auto* l = static_cast<const TextLabel*>(it.component);
-  // A placeholder shows only while its input is empty.
-  if (it.node->name == "Placeholder" && it.node->Parent()) {
-    if (auto* in = it.node->Parent()->GetComponent<TextInput>(); in && !in->text.empty()) return;
-  }
-  Color c = l->color;
-  c.a *= it.opacity;
-  const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
-  // Light text in the board plane (values on tokens) gets a dark rim; interface text sits on its
-  // own panels.
-  bool inCanvas = false;
-  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
-  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
-  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0, !inCanvas && light);
-}
-
-void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn) {
+void SdlRenderer::DrawInput(const DrawItem& it, DrawFrame& frame) {
   auto* in = static_cast<const TextInput*>(it.component);
-  const Placed p = Place(it.screen, in->size, box_);
+  const Placed p = PlaceFor(it.screen, in->size, box_);
   if (p.w < 1 || p.h < 1) return;
-  if (SDL_Texture* t = Picture("input_field", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), in, standIn)) {
+  if (SDL_Texture* t = Picture("input_field", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), in,
+                               frame.standIn)) {
     const float k = in->interactable ? 1.f : 0.75f;
     SDL_SetTextureColorMod(t, Byte(k), Byte(k), Byte(k));
     SDL_SetTextureAlphaMod(t, Byte(it.opacity));
@@ -473,7 +525,7 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   // left end, where the next letter goes.
   const bool rtl = text::IsRightToLeft(in->text);
   DrawText(in->text, it.screen, in->size, in->fontSize, false, false, rtl ? 2 : 0, c, pad, false);
-  if (scene.FocusedInput() == in && info.caretOn) {
+  if (frame.scene.FocusedInput() == in && frame.info.caretOn) {
     // The caret after the text, or at the edge of an empty input.
     float textW = 0;
     const float sy = it.screen.ScaleY() * box_.scale, sx = it.screen.ScaleX() * box_.scale;
@@ -488,35 +540,22 @@ void SdlRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   }
 }
 
-void SdlRenderer::DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn) {
-  auto* e = static_cast<const ParticleEffect*>(it.component);
-  if (!e->IsPlaying() || !assets_.particles) return;
-  dots_.clear();
-  const float sw = e->size.x * it.screen.ScaleX(), sh = e->size.y * it.screen.ScaleY();
-  assets_.particles(e->kind, info.now - e->StartedAt(), e->duration, e->loop, sw > 0 ? sh / sw : 1.f, dots_);
-  const float side = std::min(sw, sh) * box_.scale;
-  for (const ParticleDot& d : dots_) {
-    const Vector2 c = it.screen.Apply(d.x * e->size.x, d.y * e->size.y);
-    const float rad = std::max(1.5f, d.radius * side * 1.2f);
-    const int px = std::clamp(static_cast<int>(std::lround(rad * 2 / 8)) * 8, 8, 64);
-    SDL_Texture* t = Picture("spark", px, px, nullptr, standIn);
-    if (!t) continue;
-    SDL_SetTextureColorMod(t, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
-    SDL_SetTextureAlphaMod(t, Byte(d.color.a * it.opacity));
-    const SDL_FRect dst{box_.offsetX + c.x * box_.scale - rad, box_.offsetY + c.y * box_.scale - rad, 2 * rad, 2 * rad};
-    SDL_RenderCopyF(r_, t, nullptr, &dst);
-  }
+void SdlRenderer::DrawParticles(const DrawItem& it, DrawFrame& frame) {
+  ForEachSpark(it, frame.info.now, assets_.particles, box_, dots_,
+               [&](const ParticleDot& d, float cx, float cy, float rad, int px) {
+                 SDL_Texture* t = Picture("spark", px, px, nullptr, frame.standIn);
+                 if (!t) return;
+                 SDL_SetTextureColorMod(t, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
+                 SDL_SetTextureAlphaMod(t, Byte(d.color.a * it.opacity));
+                 const SDL_FRect dst{cx - rad, cy - rad, 2 * rad, 2 * rad};
+                 SDL_RenderCopyF(r_, t, nullptr, &dst);
+               });
 }
 
-void SdlRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
-  Vector2 size{0, 0};
-  if (auto* b = dynamic_cast<const Button*>(it.component)) size = b->size;
-  if (auto* t = dynamic_cast<const TapArea*>(it.component)) size = t->size;
-  if (auto* in = dynamic_cast<const TextInput*>(it.component)) size = in->size;
-  Placed p = Place(it.screen, size, box_);
-  p.w += 18 * box_.scale;
-  p.h += 18 * box_.scale;
-  if (SDL_Texture* t = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it, standIn)) {
+void SdlRenderer::DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) {
+  const Placed p = ToPlaced(FocusPlace(it, size, box_));
+  if (SDL_Texture* t = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)), &it,
+                               frame.standIn)) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     CopyPlaced(r_, t, p);
@@ -528,7 +567,7 @@ bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) { return Ren
 bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting) {
   ++frames_;
   box_ = ComputeLetterbox(scene);
-  bool standIn = false;
+  DrawFrame frame{scene, info};
   const std::vector<DrawItem> list = scene.DrawList();
   PaintAhead(list, presenting);
 
@@ -570,52 +609,28 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     SDL_RenderClear(r_);
     SDL_RenderSetClipRect(r_, &clip);
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    SDL_RenderFillRect(r_, &clip);
-    bool layerStandIn = false;
-    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], layerStandIn);
+    FillOpaque(r_, clip);
+    DrawFrame layer{scene, info};
+    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], layer);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderTarget(r_, nullptr);
     SDL_SetTextureBlendMode(staticLayer_, SDL_BLENDMODE_NONE);
-    staticKey_ = layerStandIn ? std::string() : key;
-    standIn = standIn || layerStandIn;
+    staticKey_ = layer.standIn ? std::string() : key;
+    frame.standIn = frame.standIn || layer.standIn;
   }
   if (staticLayer_) {
     SDL_RenderCopy(r_, staticLayer_, nullptr, nullptr);
   } else {
     SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    SDL_RenderFillRect(r_, &clip);
+    FillOpaque(r_, clip);
   }
   SDL_RenderSetClipRect(r_, &clip);
   if (!staticLayer_)
-    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], standIn);
-
-  // The keyboard frame lies over its item and what decorates it, but under anything drawn later
-  // that takes taps there (a dialog's shade, a panel over it), so it never shows over a dialog.
-  const DrawItem* focusItem = nullptr;
-  bool focusDrawn = false;
-  for (size_t i = first; i < list.size(); ++i) {
-    const DrawItem& it = list[i];
-    Component* c = it.component;
-    if (focusItem && !focusDrawn && TakesTaps(c) && !UnderNode(it.node, info.keyFocus)) {
-      DrawFocus(*focusItem, standIn);
-      focusDrawn = true;
-    }
-    if (!focusItem && info.keyFocus && it.node == info.keyFocus &&
-        (dynamic_cast<Button*>(c) || dynamic_cast<TapArea*>(c) || dynamic_cast<TextInput*>(c)))
-      focusItem = &it;
-    if (dynamic_cast<Sprite*>(c))
-      DrawSprite(it, standIn);
-    else if (dynamic_cast<TextLabel*>(c))
-      DrawLabel(it);
-    else if (dynamic_cast<TextInput*>(c))
-      DrawInput(it, scene, info, standIn);
-    else if (dynamic_cast<ParticleEffect*>(c))
-      DrawParticles(it, info, standIn);
-  }
-  if (focusItem && !focusDrawn) DrawFocus(*focusItem, standIn);
+    for (size_t i = 0; i < first; ++i) DrawSprite(list[i], frame);
+  WalkDrawList(list, first, *this, frame);
   SDL_RenderSetClipRect(r_, nullptr);
   Evict();
-  return standIn;
+  return frame.standIn;
 }
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
@@ -625,36 +640,9 @@ bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
 }
 
 void SdlRenderer::Evict() {
-  // Keep what was used lately; drop pictures and texts not drawn for a while.
-  const uint64_t horizon = 240;
-  if (texts_.size() > 300) {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frames_ - it->second.used > horizon) {
-        SDL_DestroyTexture(it->second.tex);
-        it = texts_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  // Pictures: at most 400 of them and 48 MB of pixels (a window resized again and again leaves a
-  // trail of sizes); the least recently drawn go first, never one drawn in this frame.
-  if (pictures_.size() > 400 || pictureBytes_ > kPictureBudget) {
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (auto& [k, t] : pictures_)
-      if (t.used != frames_) byAge.emplace_back(t.used, k);
-    std::sort(byAge.begin(), byAge.end());
-    for (auto& [used, k] : byAge) {
-      if (pictures_.size() <= 300 && pictureBytes_ <= kPictureBudget * 2 / 3) break;
-      auto it = pictures_.find(k);
-      pictureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-      SDL_DestroyTexture(it->second.tex);
-      pictures_.erase(it);
-    }
-    for (auto& [name, keys] : picturesByName_)
-      std::erase_if(keys, [&](const std::string& k) { return pictures_.count(k) == 0; });
-  }
-  if (lastSize_.size() > 2000) lastSize_.clear();
+  texts_.KeepRecent(frames_, kTextsKept, kTextBudget, kTextsKept, kTextBudget, ReleaseTex);
+  // Pictures: a window resized again and again leaves a trail of sizes.
+  pictures_.KeepRecent(frames_, kPicturesKept, kPictureBudget, kPicturesKept, kPictureBudget, ReleaseTex);
 }
 
 }  // namespace tav::sdl

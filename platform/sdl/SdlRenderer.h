@@ -14,9 +14,10 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/DrawWalk.h"
+#include "platform/DrawnCache.h"
 #include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
@@ -27,25 +28,32 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tav::sdl {
 
-struct ParticleDot {
-  float x, y, radius;  // fractions of the effect's size, y up; radius of its smaller side
-  Color color;
-};
+using ParticleDot = tav::ParticleDot;
 
 // Where pictures and particles come from; the renderer knows no picture by itself.
 struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
+  // Pictures painted before and kept (between runs): `kept` fills in one kept at exactly w x h
+  // (false: none is), `keep` is handed each picture painted at full quality. Kept pictures are
+  // shown sharp from the first frame. None: every picture is painted.
+  std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> kept;
+  std::function<void(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba)> keep;
+  // Texts drawn before and kept, in the renderer's pixel layout (ARGB, rows `pitch` bytes apart),
+  // by a key that names all they are drawn from; none: every text is drawn.
+  std::function<bool(std::string_view key, int& w, int& h, std::vector<uint8_t>& argb)> keptText;
+  std::function<void(std::string_view key, int w, int h, const uint8_t* argb, size_t pitch)> keepText;
   // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
   // as they are drawn, take less memory); none: all at full size.
   std::function<float(std::string_view name)> resolution;
   // The dots of a particle effect at t seconds; aspect is the effect's height over its width.
-  std::function<void(std::string_view kind, double t, double duration, bool loop, float aspect, std::vector<ParticleDot>&)>
-      particles;
+  ParticleMaker particles;
   // The text face, looked up through fontconfig; fontDir holds its files where fontconfig has none.
   std::string fontFamily = "DejaVu Sans";
   std::string fontDir = "/usr/share/fonts/truetype/dejavu/";
+  // Where the files fontconfig found are remembered between runs; empty: fontconfig is asked each run.
+  std::string fontCacheFile;
   // Fonts for what DejaVu lacks, in order of preference (Debian's fonts-freefont-ttf for Indic and
   // Thai writing, fonts-wqy-microhei for Chinese, Japanese and Korean); one that is missing is
   // passed over. A face without a bold file is emboldened when bold is asked for.
@@ -63,18 +71,14 @@ struct RenderAssets {
 
 using Letterbox = tav::Letterbox;
 
-class SdlRenderer {
+class SdlRenderer final : private DrawTarget {
  public:
   SdlRenderer(SDL_Renderer* renderer, RenderAssets assets);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  struct FrameInfo {
-    double now = 0;              // loop time, for particles
-    const Node* keyFocus = nullptr;  // item marked for keyboard play
-    bool caretOn = true;         // blink phase of the caret of the focused input
-  };
+  using FrameInfo = tav::FrameInfo;
   // Draws and presents one frame. True when a stand-in picture was used while something changed
   // size, so one more frame should follow to show it sharp.
   bool Draw(const Scene& scene, const FrameInfo& info);
@@ -97,7 +101,20 @@ class SdlRenderer {
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_.load(); }
   bool FontsLoaded() const { return fontOk_; }
-  size_t PictureBytes() const { return pictureBytes_; }
+  size_t PictureBytes() const { return pictures_.Bytes(); }
+
+  // What the caches hold. Each face is opened once and set to the size each text asks for, so a
+  // window resized again and again opens no font per size. Texts and pictures are bounded and give
+  // up their least recently drawn entries first (at the end of a frame, never one drawn in it); the
+  // limits hold unless a single frame needs more.
+  static constexpr size_t kTextsKept = 300;         // text textures
+  static constexpr size_t kTextBudget = 12u << 20;  // their pixels, in bytes
+  static constexpr size_t kPicturesKept = 300;
+  static constexpr size_t kPictureBudget = 40u << 20;
+  size_t FontsOpen() const { return fonts_.size() + fallbacks_.size(); }
+  size_t TextsKept() const { return texts_.Size(); }
+  size_t TextBytes() const { return texts_.Bytes(); }
+  size_t PicturesKept() const { return pictures_.Size(); }
 
  private:
   struct Tex {
@@ -105,27 +122,31 @@ class SdlRenderer {
     int w = 0, h = 0;
     uint64_t used = 0;
     bool soft = false;  // painted at half the size for the first frame; painted again at full size
+    bool opaque = false;  // no see-through pixel: copied without blending
   };
-  SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn);
+  SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque = nullptr);
   SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
                           const std::vector<uint8_t>& rgba, bool soft = false);
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
   void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
   float PaintedFraction(const std::string& name) const;
+  // The face at the size; valid until the next call for that face at another size.
   TTF_Font* Font(int px, bool bold);
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
+  // What a text's pixels come from besides the text: the libraries that shape and draw it and the
+  // font files (their places, sizes and times).
+  const std::string& TextStamp();
   // The texture of a text in a box as DrawText shows it; null when there is nothing to show.
   Tex* TextFor(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
                int align, float padLeft);
-  void DrawSprite(const DrawItem& it, bool& standIn);
-  void DrawLabel(const DrawItem& it);
-  void DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn);
-  void DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn);
-  void DrawFocus(const DrawItem& it, bool& standIn);
-  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold,
-                bool wrap, int align, Color color, float padLeft, bool outline);
+  void DrawSprite(const DrawItem& it, DrawFrame& frame) override;
+  void DrawInput(const DrawItem& it, DrawFrame& frame) override;
+  void DrawParticles(const DrawItem& it, DrawFrame& frame) override;
+  void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) override;
+  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
+                int align, Color color, float padLeft, bool outline) override;
   void Evict();
 
   SDL_Renderer* r_;
@@ -134,15 +155,26 @@ class SdlRenderer {
   std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
   bool firstFrame_ = true;
-  std::unordered_map<std::string, Tex> pictures_;
-  size_t pictureBytes_ = 0;
-  std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
-  std::unordered_map<const void*, std::pair<int, int>> lastSize_;
-  std::map<int, TTF_Font*> fonts_;
+  DrawnCache<Tex> pictures_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: it could not be opened
+    int px = 0;                // the size it is set to
+  };
+  // The face set to a size (a face's tables and shaping data are made once, not for each size).
+  TTF_Font* AtSize(OpenFont& f, int px);
+  // A face of a font file, read from a mapping of the file kept while the renderer lives.
+  TTF_Font* OpenFontFile(const std::string& path, int px, int index);
+  struct MappedFile {
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  std::map<std::string, MappedFile> mapped_;
+  std::map<int, OpenFont> fonts_;  // regular (0) and bold (1)
   std::string fontPath_[2];  // regular and bold, found on first use
-  std::map<std::tuple<size_t, int, bool>, TTF_Font*> fallbacks_;
+  std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
-  std::unordered_map<std::string, Tex> texts_;
+  DrawnCache<Tex> texts_;
+  std::string textStamp_;
   SDL_Texture* staticLayer_ = nullptr;
   int staticW_ = 0, staticH_ = 0;
   std::string staticKey_;

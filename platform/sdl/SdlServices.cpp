@@ -16,7 +16,7 @@ extern char** environ;
 
 namespace tav::sdl {
 
-SdlDevice::SdlDevice(std::function<ScreenSize()> screenSize) : screenSize_(std::move(screenSize)) {
+SdlDevice::SdlDevice(std::function<ScreenSize()> screenSize) : WindowedDevice(std::move(screenSize)) {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
     haptic_ = SDL_HapticOpen(0);
     rumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
@@ -40,9 +40,7 @@ void SdlDevice::SetKeepAwake(bool on) {
     SDL_EnableScreenSaver();
 }
 
-ScreenSize SdlDevice::GetScreenSize() const { return screenSize_ ? screenSize_() : ScreenSize{}; }
-
-SdlApp::SdlApp(SDL_Window* window, std::string version) : window_(window), version_(std::move(version)) {}
+SdlApp::SdlApp(SDL_Window* window, std::string version) : WindowedApp(std::move(version)), window_(window) {}
 
 bool SdlApp::OpenAddress(const std::string& address) {
   if (!IsOpenableAddress(address)) return false;
@@ -61,14 +59,6 @@ bool SdlApp::OpenAddress(const std::string& address) {
   }).detach();
   opened.push_back(address);
   return true;
-}
-
-bool SdlApp::IsDebugBuild() const {
-#ifdef NDEBUG
-  return false;
-#else
-  return true;
-#endif
 }
 
 NetworkReachability SdlApp::Reachability() const {

@@ -17,7 +17,7 @@ typedef struct _SDL_Haptic SDL_Haptic;
 
 namespace tav::sdl {
 
-class SdlDevice : public DeviceServices {
+class SdlDevice : public WindowedDevice {
  public:
   // screenSize tells the size of the letterboxed reference screen in output pixels.
   explicit SdlDevice(std::function<ScreenSize()> screenSize);
@@ -25,43 +25,29 @@ class SdlDevice : public DeviceServices {
   void Vibrate() override;
   bool CanVibrate() const override { return rumble_; }
   void SetKeepAwake(bool on) override;
-  ScreenSize GetScreenSize() const override;
-  void SetTargetFrameRate(int fps) override { frameRate_ = fps > 0 ? fps : 60; }
-  int TargetFrameRate() const override { return frameRate_; }
   bool KeepAwake() const { return keepAwake_; }
-  int Vibrations() const { return vibrations_; }
 
  private:
-  std::function<ScreenSize()> screenSize_;
   SDL_Haptic* haptic_ = nullptr;
   bool rumble_ = false;
   bool keepAwake_ = false;
-  int frameRate_ = 60;
-  int vibrations_ = 0;
 };
 
-class SdlApp : public AppServices {
+class SdlApp : public WindowedApp {
  public:
   SdlApp(SDL_Window* window, std::string version);
-  void Quit() override { quit_ = true; }
   bool OpenAddress(const std::string& address) override;
-  std::string Version() const override { return version_; }
-  PlatformKind Kind() const override { return PlatformKind::Desktop; }
-  bool IsDebugBuild() const override;
   NetworkReachability Reachability() const override;
   void SetClipboard(const std::string& text) override;
   void Minimize() override;
   std::string Locale() const override;
 
-  bool QuitRequested() const { return quit_; }
   // Tests: record addresses instead of starting a program.
   bool dryRun = false;
   std::vector<std::string> opened;
 
  private:
   SDL_Window* window_;
-  std::string version_;
-  bool quit_ = false;
 };
 
 // One source: one-shot clips mixed together, all following one volume; Stop silences them all.

@@ -81,11 +81,6 @@ const std::string& WebFrontEnd::TextChanged(const std::string& value) {
   return text_;
 }
 
-bool WebFrontEnd::Animating() const {
-  if (loop_ && loop_->Animating()) return true;
-  return extraAnimating && extraAnimating();
-}
-
 void WebFrontEnd::Worked() {
   dirty_ = true;
   if (afterWork) afterWork();
@@ -108,10 +103,7 @@ void WebFrontEnd::Worked() {
 }
 
 void WebFrontEnd::Draw(double seconds) {
-  WebRenderer::FrameInfo info;
-  info.now = loop_->Now();
-  info.keyFocus = keyFocus ? keyFocus() : nullptr;
-  info.caretOn = std::fmod(seconds - start_, 1.0) < 0.5;
+  const FrameInfo info = Info(seconds - start_);
   const double t0 = emscripten_get_now();
   SyncScreen();
   wantFrame_ = renderer_.Draw(*scene_, info, pixelW_, pixelH_);
@@ -134,11 +126,7 @@ double WebFrontEnd::Frame(double seconds) {
   const bool moving = Animating() || wantFrame_;
   const double dt = std::clamp(seconds - last_, 0.0, 0.25) * speed;
   last_ = seconds;
-  const bool due = loop_->NextEventTime() <= loop_->Now() + dt;
-  loop_->Frame(dt);
-  if (scene_->FocusedInput()) dirty_ = true;  // the caret blinks
-  if (dirty_ || due || moving || scene_->changeCounter != drawnCounter_) {
-    drawnCounter_ = scene_->changeCounter;
+  if (Advance(dt, dirty_, moving)) {
     Draw(seconds);
     dirty_ = false;
   }

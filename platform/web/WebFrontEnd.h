@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/FrontEndLoop.h"
 #include "platform/Input.h"
 #include "platform/Keys.h"
 #include "platform/Letterbox.h"
@@ -18,7 +19,7 @@
 
 namespace tav::web {
 
-class WebFrontEnd {
+class WebFrontEnd : public FrontEndLoop {
  public:
   explicit WebFrontEnd(RenderAssets assets);
   ~WebFrontEnd();
@@ -28,14 +29,6 @@ class WebFrontEnd {
   // The one the page's events go to.
   static WebFrontEnd* Current() { return current_; }
 
-  void Attach(Scene* scene, Input* input, MainLoop* loop) {
-    scene_ = scene;
-    input_ = input;
-    loop_ = loop;
-  }
-  std::function<bool(PlayKey)> onPlayKey;
-  std::function<bool()> extraAnimating;   // the app's own reasons to keep drawing
-  std::function<const Node*()> keyFocus;  // item marked for keyboard play
   std::function<void()> afterWork;        // after an event or a frame that ran something
   double speed = 1;                       // game seconds per real second
 
@@ -63,22 +56,17 @@ class WebFrontEnd {
 
  private:
   Letterbox Box() const;
-  bool Animating() const;
   void Draw(double seconds);
   void Worked();
 
   static WebFrontEnd* current_;
   WebRenderer renderer_;
-  Scene* scene_ = nullptr;
-  Input* input_ = nullptr;
-  MainLoop* loop_ = nullptr;
   int pixelW_ = 480, pixelH_ = 854;
   float cssW_ = 480, cssH_ = 854;
   bool dirty_ = true;
   bool wantFrame_ = true;
   bool started_ = false;
   double last_ = 0, start_ = 0;
-  uint64_t drawnCounter_ = ~0ull;
   const TextInput* focused_ = nullptr;
   std::string text_;
   double lastDrawMs_ = 0;

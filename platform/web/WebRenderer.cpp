@@ -31,32 +31,11 @@ struct Placed {
   bool flip;
 };
 
-// What could take a tap in place of the item under it: a button, a tap area, an input, a picture
-// that swallows taps.
-bool TakesTaps(const Component* c) {
-  if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
-  if (auto* t = dynamic_cast<const TapArea*>(c)) return t->enabled;
-  if (dynamic_cast<const TextInput*>(c)) return true;
-  if (auto* s = dynamic_cast<const Sprite*>(c)) return s->blocksTaps;
-  return false;
-}
+Placed ToPlaced(const Placement& p) { return {p.cx, p.cy, p.w, p.h, p.turnDegrees * kPi / 180.f, p.mirrored}; }
 
-bool UnderNode(const Node* n, const Node* ancestor) {
-  for (; n; n = n->Parent())
-    if (n == ancestor) return true;
-  return false;
-}
+Placed PlaceFor(const Affine& screen, Vector2 size, const Letterbox& box) { return ToPlaced(tav::Place(screen, size, box)); }
 
-Placed Place(const Affine& screen, Vector2 size, const Letterbox& box) {
-  const Vector2 c = screen.Apply(0, 0);
-  const float det = screen.a * screen.d - screen.b * screen.c;
-  return {box.offsetX + c.x * box.scale,
-          box.offsetY + c.y * box.scale,
-          size.x * screen.ScaleX() * box.scale,
-          size.y * screen.ScaleY() * box.scale,
-          screen.TurnDegrees() * kPi / 180.f,
-          det > 0};
-}
+constexpr auto ReleaseBitmap = [](auto& b) { tavw_bitmap_free(b.id); };
 
 }  // namespace
 
@@ -64,31 +43,10 @@ const WebRenderer::Bitmap* WebRenderer::Picture(const std::string& name, int w, 
                                                 bool& standIn) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
-  std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
+  std::string key = PictureKey(name, w, h);
   const bool tinted = !White(tint);
   if (tinted) key += '#' + std::to_string(Byte(tint.r) << 16 | Byte(tint.g) << 8 | Byte(tint.b));
-  auto it = pictures_.find(key);
-  auto& last = lastSize_[who];
-  const bool resizing = last.first != 0 && (last.first != w || last.second != h);
-  last = {w, h};
-  if (it != pictures_.end()) {
-    it->second.used = frames_;
-    return &it->second;
-  }
-  // While a large picture changes size every frame (a panel growing), scale one we have rather
-  // than paint each in-between size.
-  if (resizing && w * h > 160 * 160) {
-    Bitmap* best = nullptr;
-    for (auto& k : picturesByName_[name]) {
-      auto f = pictures_.find(k);
-      if (f != pictures_.end() && (!best || f->second.w * f->second.h > best->w * best->h)) best = &f->second;
-    }
-    if (best) {
-      standIn = true;
-      best->used = frames_;
-      return best;
-    }
-  }
+  if (const Bitmap* have = pictures_.Ask(key, name, w, h, who, frames_, standIn)) return have;
   const double t0 = emscripten_get_now();
   const bool painted = assets_.paint && assets_.paint(name, w, h, rgba_) && rgba_.size() == static_cast<size_t>(w) * h * 4;
   paintMs_ += emscripten_get_now() - t0;
@@ -102,22 +60,15 @@ const WebRenderer::Bitmap* WebRenderer::Picture(const std::string& name, int w, 
   Bitmap b{nextId_++, w, h, 0, frames_};
   tavw_bitmap_new(b.id, rgba_.data(), w, h);
   if (rgba_.capacity() > (8u << 20)) std::vector<uint8_t>().swap(rgba_);  // a full-screen picture's pixels go back
-  pictureBytes_ += static_cast<size_t>(w) * h * 4;
-  picturesByName_[name].push_back(key);
-  return &(pictures_[key] = b);
+  return &pictures_.Put(key, name, b, ReleaseBitmap);
 }
 
 const WebRenderer::Bitmap* WebRenderer::Text(const std::string& text, int px, bool bold, int wrapWidth, int align,
                                              Color color, bool outline) {
   const int rgb = Byte(color.r) << 16 | Byte(color.g) << 8 | Byte(color.b);
-  std::string key = text;
-  key += '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + ':' +
-         std::to_string(align) + ':' + std::to_string(rgb) + (outline ? "o" : "");
-  auto it = texts_.find(key);
-  if (it != texts_.end()) {
-    it->second.used = frames_;
-    return &it->second;
-  }
+  const std::string key =
+      TextKey(text, px, bold, wrapWidth, align) + ':' + std::to_string(rgb) + (outline ? "o" : "");
+  if (const Bitmap* have = texts_.Use(key, frames_)) return have;
   int out[3] = {0, 0, 0};
   Bitmap b{nextId_++, 0, 0, 0, frames_};
   tavw_text_new(b.id, text.c_str(), px, bold ? 1 : 0, wrapWidth, align, Byte(color.r), Byte(color.g), Byte(color.b),
@@ -129,7 +80,7 @@ const WebRenderer::Bitmap* WebRenderer::Text(const std::string& text, int px, bo
     tavw_bitmap_free(b.id);
     return nullptr;
   }
-  return &(texts_[key] = b);
+  return &texts_.Put(key, std::string(), b, ReleaseBitmap);
 }
 
 void WebRenderer::Image(const Bitmap& b, float alpha, float cx, float cy, float w, float h, float angle, bool flip) {
@@ -140,14 +91,14 @@ void WebRenderer::Rect(Color c, float x, float y, float w, float h) {
   commands_.insert(commands_.end(), {2.f, c.r, c.g, c.b, c.a, x, y, w, h});
 }
 
-void WebRenderer::DrawSprite(const DrawItem& it, bool& standIn) {
+void WebRenderer::DrawSprite(const DrawItem& it, DrawFrame& frame) {
   auto* s = static_cast<const Sprite*>(it.component);
   const float alpha = s->color.a * it.opacity;
   if (s->picture.empty() || alpha <= 0.002f) return;
-  const Placed p = Place(it.screen, s->size, box_);
+  const Placed p = PlaceFor(it.screen, s->size, box_);
   if (p.w < 0.5f || p.h < 0.5f) return;
   const Bitmap* b = Picture(s->picture, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)),
-                            s->color, s, standIn);
+                            s->color, s, frame.standIn);
   if (b) Image(*b, std::min(alpha, 1.f), p.cx, p.cy, p.w, p.h, p.angle, p.flip);
 }
 
@@ -162,49 +113,27 @@ void WebRenderer::DrawText(const std::string& text, const Affine& screen, Vector
   const Bitmap* t = Text(text, std::min(px, 160), bold, wrapW, align, color, outline);
   if (!t) return;
   const float tw = static_cast<float>(t->w - 2 * t->margin), th = static_cast<float>(t->h - 2 * t->margin);
-  // Text wider than its box is shrunk to fit rather than cut off.
-  float k = 1.f;
-  if (!wrap && tw > rectW && rectW > 0) k = rectW / tw;
-  if (wrap && th > rectH && rectH > 0) k = std::max(0.5f, rectH / th);
-  const float w = tw * k;
-  float dx = 0;  // offset of the text's centre from the box's centre, in canvas pixels, unturned
-  if (align == 0) dx = -rectW / 2 + w / 2;
-  if (align == 2) dx = rectW / 2 - w / 2;
-  const Placed base = Place(screen, {0, 0}, box_);
+  // Fitted by the text itself, not the margin around it for the rim.
+  const TextFit fit = FitText(tw, th, rectW, rectH, wrap, align);
+  const float k = fit.scale, dx = fit.dx;
+  const Placed base = PlaceFor(screen, {0, 0}, box_);
   const float cx = base.cx + dx * std::cos(base.angle), cy = base.cy + dx * std::sin(base.angle);
   Image(*t, std::min(color.a, 1.f), cx, cy, t->w * k, t->h * k, base.angle, base.flip);
 }
 
-void WebRenderer::DrawLabel(const DrawItem& it) {
-  auto* l = static_cast<const TextLabel*>(it.component);
-  // A placeholder shows only while its input is empty.
-  if (it.node->name == "Placeholder" && it.node->Parent()) {
-    if (auto* in = it.node->Parent()->GetComponent<TextInput>(); in && !in->text.empty()) return;
-  }
-  Color c = l->color;
-  c.a *= it.opacity;
-  const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
-  // Light text in the board plane (values on tokens) gets a dark rim; interface text sits on its
-  // own panels.
-  bool inCanvas = false;
-  for (const Node* n = it.node; n && !inCanvas; n = n->Parent()) inCanvas = n->GetComponent<Canvas>() != nullptr;
-  const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
-  DrawText(l->text, it.screen, l->size, l->fontSize, l->bold, l->wrap, align, c, 0, !inCanvas && light);
-}
-
-void WebRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn) {
+void WebRenderer::DrawInput(const DrawItem& it, DrawFrame& frame) {
   auto* in = static_cast<const TextInput*>(it.component);
-  const Placed p = Place(it.screen, in->size, box_);
+  const Placed p = PlaceFor(it.screen, in->size, box_);
   if (p.w < 1 || p.h < 1) return;
   const float k = in->interactable ? 1.f : 0.75f;
   if (const Bitmap* b = Picture("input_field", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)),
-                                {k, k, k, 1}, in, standIn))
+                                {k, k, k, 1}, in, frame.standIn))
     Image(*b, std::min(it.opacity, 1.f), p.cx, p.cy, p.w, p.h, p.angle, p.flip);
   Color c = in->textColor;
   c.a *= it.opacity;
   const float pad = 10.f;
   DrawText(in->text, it.screen, in->size, in->fontSize, false, false, 0, c, pad, false);
-  if (scene.FocusedInput() == in && info.caretOn) {
+  if (frame.scene.FocusedInput() == in && frame.info.caretOn) {
     // The caret after the text, or at the left edge of an empty input.
     const float sy = it.screen.ScaleY() * box_.scale, sx = it.screen.ScaleX() * box_.scale;
     float textW = 0;
@@ -216,111 +145,47 @@ void WebRenderer::DrawInput(const DrawItem& it, const Scene& scene, const FrameI
   }
 }
 
-void WebRenderer::DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn) {
-  auto* e = static_cast<const ParticleEffect*>(it.component);
-  if (!e->IsPlaying() || !assets_.particles) return;
-  dots_.clear();
-  const float sw = e->size.x * it.screen.ScaleX(), sh = e->size.y * it.screen.ScaleY();
-  assets_.particles(e->kind, info.now - e->StartedAt(), e->duration, e->loop, sw > 0 ? sh / sw : 1.f, dots_);
-  const float side = std::min(sw, sh) * box_.scale;
-  for (const ParticleDot& d : dots_) {
-    const Vector2 c = it.screen.Apply(d.x * e->size.x, d.y * e->size.y);
-    const float rad = std::max(1.5f, d.radius * side * 1.2f);
-    const int px = std::clamp(static_cast<int>(std::lround(rad * 2 / 8)) * 8, 8, 64);
-    // Colours in steps of 1/15 keep the number of tinted sparks small.
-    auto step = [](float v) { return std::round(std::clamp(v, 0.f, 1.f) * 15.f) / 15.f; };
-    const Color tint{step(d.color.r), step(d.color.g), step(d.color.b), 1};
-    const Bitmap* b = Picture("spark", px, px, tint, nullptr, standIn);
-    if (!b) continue;
-    Image(*b, std::clamp(d.color.a * it.opacity, 0.f, 1.f), box_.offsetX + c.x * box_.scale,
-          box_.offsetY + c.y * box_.scale, 2 * rad, 2 * rad, 0, false);
-  }
+void WebRenderer::DrawParticles(const DrawItem& it, DrawFrame& frame) {
+  // Colours in steps of 1/15 keep the number of tinted sparks small.
+  auto step = [](float v) { return std::round(std::clamp(v, 0.f, 1.f) * 15.f) / 15.f; };
+  ForEachSpark(it, frame.info.now, assets_.particles, box_, dots_,
+               [&](const ParticleDot& d, float cx, float cy, float rad, int px) {
+                 const Color tint{step(d.color.r), step(d.color.g), step(d.color.b), 1};
+                 if (const Bitmap* b = Picture("spark", px, px, tint, nullptr, frame.standIn))
+                   Image(*b, std::clamp(d.color.a * it.opacity, 0.f, 1.f), cx, cy, 2 * rad, 2 * rad, 0, false);
+               });
 }
 
-void WebRenderer::DrawFocus(const DrawItem& it, bool& standIn) {
-  Vector2 size{0, 0};
-  if (auto* b = dynamic_cast<const Button*>(it.component)) size = b->size;
-  if (auto* t = dynamic_cast<const TapArea*>(it.component)) size = t->size;
-  if (auto* in = dynamic_cast<const TextInput*>(it.component)) size = in->size;
-  Placed p = Place(it.screen, size, box_);
-  p.w += 18 * box_.scale;
-  p.h += 18 * box_.scale;
+void WebRenderer::DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) {
+  const Placed p = ToPlaced(FocusPlace(it, size, box_));
   if (const Bitmap* b = Picture("focus_frame", static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)),
-                                {1, 1, 1, 1}, &it, standIn))
+                                {1, 1, 1, 1}, &it, frame.standIn))
     Image(*b, 1, p.cx, p.cy, p.w, p.h, p.angle, p.flip);
 }
 
 bool WebRenderer::Draw(const Scene& scene, const FrameInfo& info, int outW, int outH) {
   ++frames_;
   box_ = FitReference(std::max(outW, 1), std::max(outH, 1), scene.shapes);
-  bool standIn = false;
+  DrawFrame frame{scene, info};
   const std::vector<DrawItem> list = scene.DrawList();
   commands_.clear();
   commands_.insert(commands_.end(), {0.f, 0, 0, 0, 0, 0, 0, 0, 0});
   const float clipW = std::round(box_.screen.x * box_.scale), clipH = std::round(box_.screen.y * box_.scale);
   commands_.insert(commands_.end(), {3.f, 0, 0, 0, 0, box_.offsetX, box_.offsetY, clipW, clipH});
   Rect(assets_.backdrop, box_.offsetX, box_.offsetY, clipW, clipH);
-  // The keyboard frame lies over its item and what decorates it, but under anything drawn later
-  // that takes taps there (a dialog's shade, a panel over it), so it never shows over a dialog.
-  const DrawItem* focusItem = nullptr;
-  bool focusDrawn = false;
-  for (const DrawItem& it : list) {
-    Component* c = it.component;
-    if (focusItem && !focusDrawn && TakesTaps(c) && !UnderNode(it.node, info.keyFocus)) {
-      DrawFocus(*focusItem, standIn);
-      focusDrawn = true;
-    }
-    if (!focusItem && info.keyFocus && it.node == info.keyFocus &&
-        (dynamic_cast<Button*>(c) || dynamic_cast<TapArea*>(c) || dynamic_cast<TextInput*>(c)))
-      focusItem = &it;
-    if (dynamic_cast<Sprite*>(c))
-      DrawSprite(it, standIn);
-    else if (dynamic_cast<TextLabel*>(c))
-      DrawLabel(it);
-    else if (dynamic_cast<TextInput*>(c))
-      DrawInput(it, scene, info, standIn);
-    else if (dynamic_cast<ParticleEffect*>(c))
-      DrawParticles(it, info, standIn);
-  }
-  if (focusItem && !focusDrawn) DrawFocus(*focusItem, standIn);
+  WalkDrawList(list, 0, *this, frame);
   commands_.insert(commands_.end(), {4.f, 0, 0, 0, 0, 0, 0, 0, 0});
   commandsLast_ = commands_.size() / 9;
   tavw_draw(commands_.data(), static_cast<int>(commandsLast_));
   Evict();
-  return standIn;
+  return frame.standIn;
 }
 
 void WebRenderer::Evict() {
-  // Keep what was used lately; let go of texts and pictures not drawn for a while.
-  const uint64_t horizon = 240;
-  if (texts_.size() > 300) {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-      if (frames_ - it->second.used > horizon) {
-        tavw_bitmap_free(it->second.id);
-        it = texts_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  // Pictures: at most 400 of them and 48 MB of pixels; the least recently drawn go first, never one
-  // drawn in this frame.
-  if (pictures_.size() > 400 || pictureBytes_ > kPictureBudget) {
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (auto& [k, b] : pictures_)
-      if (b.used != frames_) byAge.emplace_back(b.used, k);
-    std::sort(byAge.begin(), byAge.end());
-    for (auto& [used, k] : byAge) {
-      if (pictures_.size() <= 300 && pictureBytes_ <= kPictureBudget * 2 / 3) break;
-      auto it = pictures_.find(k);
-      pictureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-      tavw_bitmap_free(it->second.id);
-      pictures_.erase(it);
-    }
-    for (auto& [name, keys] : picturesByName_)
-      std::erase_if(keys, [&](const std::string& k) { return pictures_.count(k) == 0; });
-  }
-  if (lastSize_.size() > 2000) lastSize_.clear();
+  // Keep what was used lately; let go of texts not drawn for a while.
+  texts_.DropUnused(frames_, 240, 300, ReleaseBitmap);
+  // Pictures: past 400 of them or the budget of pixels, down to 300 and two thirds of it.
+  pictures_.KeepRecent(frames_, 400, kPictureBudget, 300, kPictureBudget * 2 / 3, ReleaseBitmap);
 }
 
 }  // namespace tav::web

@@ -9,47 +9,40 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/DrawWalk.h"
+#include "platform/DrawnCache.h"
 #include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 
 namespace tav::web {
 
-struct ParticleDot {
-  float x, y, radius;  // fractions of the effect's size, y up; radius of its smaller side
-  Color color;
-};
+using ParticleDot = tav::ParticleDot;
 
 // Where pictures and particles come from; the renderer knows no picture by itself.
 struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
   // The dots of a particle effect at t seconds; aspect is the effect's height over its width.
-  std::function<void(std::string_view kind, double t, double duration, bool loop, float aspect, std::vector<ParticleDot>&)>
-      particles;
+  ParticleMaker particles;
   Color backdrop{0.06f, 0.08f, 0.14f, 1};
 };
 
-class WebRenderer {
+class WebRenderer final : private DrawTarget {
  public:
   explicit WebRenderer(RenderAssets assets) : assets_(std::move(assets)) {}
 
-  struct FrameInfo {
-    double now = 0;                  // loop time, for particles
-    const Node* keyFocus = nullptr;  // item marked for keyboard play
-    bool caretOn = true;             // blink phase of the caret of the focused input
-  };
+  using FrameInfo = tav::FrameInfo;
   // Draws one frame into a canvas of outW x outH pixels. True when a stand-in picture was used while
   // something changed size, so one more frame should follow to show it sharp.
   bool Draw(const Scene& scene, const FrameInfo& info, int outW, int outH);
 
   const Letterbox& LastLetterbox() const { return box_; }
   uint64_t FramesDrawn() const { return frames_; }
-  size_t PictureBytes() const { return pictureBytes_; }
-  size_t Bitmaps() const { return pictures_.size() + texts_.size(); }
+  size_t PictureBytes() const { return pictures_.Bytes(); }
+  size_t Bitmaps() const { return pictures_.Size() + texts_.Size(); }
   size_t CommandsLastFrame() const { return commandsLast_; }
   double PaintMs() const { return paintMs_; }  // spent painting pictures, in all
 
@@ -64,13 +57,12 @@ class WebRenderer {
   const Bitmap* Text(const std::string& text, int px, bool bold, int wrapWidth, int align, Color color, bool outline);
   void Image(const Bitmap& b, float alpha, float cx, float cy, float w, float h, float angle, bool flip);
   void Rect(Color c, float x, float y, float w, float h);
-  void DrawSprite(const DrawItem& it, bool& standIn);
-  void DrawLabel(const DrawItem& it);
-  void DrawInput(const DrawItem& it, const Scene& scene, const FrameInfo& info, bool& standIn);
-  void DrawParticles(const DrawItem& it, const FrameInfo& info, bool& standIn);
-  void DrawFocus(const DrawItem& it, bool& standIn);
+  void DrawSprite(const DrawItem& it, DrawFrame& frame) override;
+  void DrawInput(const DrawItem& it, DrawFrame& frame) override;
+  void DrawParticles(const DrawItem& it, DrawFrame& frame) override;
+  void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) override;
   void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
-                int align, Color color, float padLeft, bool outline);
+                int align, Color color, float padLeft, bool outline) override;
   void Evict();
 
   RenderAssets assets_;
@@ -80,11 +72,8 @@ class WebRenderer {
   std::vector<float> commands_;
   size_t commandsLast_ = 0;
   double paintMs_ = 0;
-  std::unordered_map<std::string, Bitmap> pictures_;
-  size_t pictureBytes_ = 0;
-  std::unordered_map<std::string, std::vector<std::string>> picturesByName_;
-  std::unordered_map<const void*, std::pair<int, int>> lastSize_;
-  std::unordered_map<std::string, Bitmap> texts_;
+  DrawnCache<Bitmap> pictures_;
+  DrawnCache<Bitmap> texts_;
   std::vector<ParticleDot> dots_;
   std::vector<uint8_t> rgba_;
 };

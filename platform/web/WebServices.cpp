@@ -17,7 +17,7 @@ bool WebDevice::CanVibrate() const { return tavw_can_vibrate() != 0; }
 void WebDevice::SetKeepAwake(bool on) { tavw_keep_awake(on ? 1 : 0); }
 
 void WebApp::Quit() {
-  quit_ = true;
+  WindowedApp::Quit();
   tavw_quit();
 }
 
@@ -25,14 +25,6 @@ bool WebApp::OpenAddress(const std::string& address) {
   if (!IsOpenableAddress(address)) return false;
   tavw_open(address.c_str());
   return true;
-}
-
-bool WebApp::IsDebugBuild() const {
-#ifdef NDEBUG
-  return false;
-#else
-  return true;
-#endif
 }
 
 NetworkReachability WebApp::Reachability() const {

@@ -18,42 +18,25 @@
 
 namespace tav::web {
 
-class WebDevice : public DeviceServices {
+class WebDevice : public WindowedDevice {
  public:
   // screenSize tells the size of the letterboxed reference screen in canvas pixels.
-  explicit WebDevice(std::function<ScreenSize()> screenSize) : screenSize_(std::move(screenSize)) {}
+  explicit WebDevice(std::function<ScreenSize()> screenSize) : WindowedDevice(std::move(screenSize)) {}
   void Vibrate() override;
   bool CanVibrate() const override;
   void SetKeepAwake(bool on) override;
-  ScreenSize GetScreenSize() const override { return screenSize_ ? screenSize_() : ScreenSize{}; }
-  void SetTargetFrameRate(int fps) override { frameRate_ = fps > 0 ? fps : 60; }
-  int TargetFrameRate() const override { return frameRate_; }
-  int Vibrations() const { return vibrations_; }
-
- private:
-  std::function<ScreenSize()> screenSize_;
-  int frameRate_ = 60;
-  int vibrations_ = 0;
 };
 
-class WebApp : public AppServices {
+class WebApp : public WindowedApp {
  public:
-  explicit WebApp(std::string version) : version_(std::move(version)) {}
+  explicit WebApp(std::string version) : WindowedApp(std::move(version)) {}
   void Quit() override;
   bool OpenAddress(const std::string& address) override;
-  std::string Version() const override { return version_; }
-  PlatformKind Kind() const override { return PlatformKind::Desktop; }
-  bool IsDebugBuild() const override;
   NetworkReachability Reachability() const override;
   void SetClipboard(const std::string& text) override;
   bool ShareText(const std::string& title, const std::string& text) override;
   void Minimize() override {}  // a page cannot minimise its browser
   std::string Locale() const override;
-  bool QuitRequested() const { return quit_; }
-
- private:
-  std::string version_;
-  bool quit_ = false;
 };
 
 // One source: clips made on first use by the maker at the page's audio rate, all through one gain.

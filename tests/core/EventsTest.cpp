@@ -36,4 +36,37 @@ TEST(Events, TheBufferKeepsOnlyWhatItIsAskedFor) {
   EXPECT_TRUE(ev.empty());
 }
 
+TEST(Events, TheBufferKeepsEveryEventInOrderAsItGrowsAndAfterItIsCleared) {
+  const auto event = [](int k) {
+    return core::Event{core::EventCode::Move, static_cast<int8_t>(k % 4), static_cast<int8_t>(k % 128),
+                       static_cast<int8_t>(k / 128), static_cast<int8_t>(k % 7), static_cast<int8_t>(k % 11)};
+  };
+  core::Events ev;
+  for (int round = 0; round < 2; ++round) {  // the second round reuses the room the first made
+    for (int k = 0; k < 1000; ++k) {
+      const core::Event e = event(k);
+      ev.Push(e.code, e.side, e.a, e.b, e.c, e.d);
+    }
+    ASSERT_EQ(ev.size(), 1000u);
+    int k = 0;
+    for (const core::Event& e : ev) ASSERT_EQ(e, event(k++)) << "round " << round;
+    ev.clear();
+    EXPECT_TRUE(ev.empty());
+    EXPECT_EQ(ev.begin(), ev.end());
+  }
+  ev.Push(core::EventCode::Turn, 2);
+  core::Events copy = ev;  // a copy keeps its own events
+  copy.Push(core::EventCode::Turn, 3);
+  ASSERT_EQ(ev.size(), 1u);
+  ASSERT_EQ(copy.size(), 2u);
+  EXPECT_EQ(copy[0], ev[0]);
+  EXPECT_EQ(copy[1].side, 3);
+  core::Events moved = std::move(copy);
+  EXPECT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a buffer moved from may be used again
+  copy.Push(core::EventCode::Turn, 1);
+  ASSERT_EQ(copy.size(), 1u);
+  EXPECT_EQ(copy[0].side, 1);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The text face is found through fontconfig wherever the fonts are kept, with the fixed folder as the
-// fallback and another face as the last resort. Each case builds a private fontconfig set-up from
-// copies of Debian's DejaVu files, so the system's own fonts do not decide the answer.
+// fallback and another face as the last resort, and its answers are kept in a cache until the set-up
+// changes. Each case builds a private fontconfig set-up from copies of Debian's DejaVu files, so the
+// system's own fonts do not decide the answer.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -83,6 +84,42 @@ TEST_F(FontFileTest, FontconfigFirstThenTheFixedFolderThenAnotherFace) {
     EXPECT_EQ(found.source, c.source);
     EXPECT_EQ(found.path, *c.file ? (root_ / c.file).string() : std::string());
   }
+}
+
+TEST_F(FontFileTest, AnswersComeFromTheCacheUntilTheSetUpOrTheFileChanges) {
+  Copy("DejaVuSans.ttf", "private");
+  Copy("DejaVuSans-Bold.ttf", "private");
+  const std::string cache = (root_ / "cache-dir" / "fonts").string();
+  const std::vector<FontQuery> both = {Query(false), Query(true)};
+  auto find = [&] { return tav::sdl::FindFontFiles(both, cache); };
+  const auto first = find();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].path, (root_ / "private/DejaVuSans.ttf").string());
+  EXPECT_EQ(first[1].path, (root_ / "private/DejaVuSans-Bold.ttf").string());
+  EXPECT_FALSE(first[0].cached);
+  const auto again = find();
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(again[i].cached);
+    EXPECT_EQ(again[i].path, first[i].path);
+    EXPECT_EQ(again[i].source, "fontconfig");
+  }
+  // Another configuration: fontconfig is asked again.
+  fs::create_directories(root_ / "other");
+  Copy("DejaVuSans.ttf", "other");
+  std::ofstream(root_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                      << "<fontconfig><dir>" << (root_ / "other").string() << "</dir><cachedir>"
+                                      << (root_ / "cache").string() << "</cachedir></fontconfig>\n";
+  const auto changed = find();
+  EXPECT_FALSE(changed[0].cached);
+  EXPECT_EQ(changed[0].path, (root_ / "other/DejaVuSans.ttf").string());
+  EXPECT_TRUE(find()[0].cached);
+  // The remembered file is gone (its folder is none the cache watches): asked again.
+  fs::remove(root_ / "other/DejaVuSans.ttf");
+  const auto gone = find();
+  EXPECT_FALSE(gone[0].cached);
+  EXPECT_EQ(gone[0].path, "");
+  // Without a cache file nothing is remembered.
+  EXPECT_FALSE(tav::sdl::FindFontFiles(both)[0].cached);
 }
 
 TEST_F(FontFileTest, TheSystemsOwnSetUpFindsDejaVu) {

@@ -1,11 +1,15 @@
 // The monkey: a short stream plays matches through every kind of input and passes every check; a
 // fault put into the match is found at the event it was put in, with the events before it, and the
 // same seed replays it; a match that can no longer move on is reported stuck; work piling up on the
-// loop is found.
+// loop is found; its right taps close the Statistics screen, and it follows a match laid out within
+// the event that left the one before.
 // Needs the SDL front end; a build without it has nothing here to run.
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -14,6 +18,9 @@
 #include "board/TokenController.h"
 #include "platform/Presentation.h"
 #include "rules/GamePlayManager.h"
+#include "services/ServiceNodes.h"
+#include "shell/StatisticsManager.h"
+#include "shell/UiManager.h"
 
 namespace {
 
@@ -49,6 +56,22 @@ TEST(Monkey, AShortStreamPlaysMatchesThroughEveryKindOfInputAndPassesEveryCheck)
   EXPECT_GT(f.keyFramed, 0);
   EXPECT_GT(f.keyTaps, 0);
   EXPECT_GT(f.gameSeconds, 500);
+}
+
+// With its settings in a file, a match left through its confirmation is offered on the menu and
+// resumed, and a finished one played again: every check still holds.
+TEST(Monkey, WithASettingsFileMatchesAreResumedAndPlayedAgainAndPassEveryCheck) {
+  std::string dir = (std::filesystem::temp_directory_path() / "tav-monkey-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  MonkeyOptions o;
+  o.seed = 19;
+  o.events = 2500;
+  o.settingsPath = dir + "/settings";
+  const MonkeyResult r = PlayMonkey(o);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(r.failed) << "event " << r.failedAt << ": " << r.failure;
+  EXPECT_GT(r.figures.resumed, 0);
+  EXPECT_GT(r.figures.playedAgain, 0);
 }
 
 // A token in its nest gets a square on the board after the first event past 300 with a match in play.
@@ -141,6 +164,98 @@ TEST(Monkey, AMatchThatCannotMoveOnIsReportedStuck) {
   // Within the time a match may stand still, and the time the right taps are given.
   EXPECT_LT(r.figures.gameSeconds - frozenAt, 60.0 + 120.0 + 15.0);
   EXPECT_NE(r.lastEvents.back().find("rescue: "), std::string::npos) << r.lastEvents.back();
+}
+
+// From the first event past 300 with the menu up and no match, the Statistics screen and its reset's
+// confirmation are opened by their buttons again whenever they are closed, until the game has stood
+// still long enough for the monkey to make the right taps itself: those close the confirmation and
+// the screen, and a match starts (it tapped the menu behind them and reported itself stuck).
+TEST(Monkey, ItsRightTapsCloseTheStatisticsScreenAndItsConfirmation) {
+  std::ostringstream events;
+  int64_t putIn = 0;
+  bool rescueOverConfirmation = false, rescueSeen = false, up = false;
+  MonkeyOptions o;
+  o.seed = 7;
+  o.events = 3000;
+  o.everyEvent = &events;
+  o.afterEvent = [&](int64_t event, DesktopApp& app) {
+    StatisticsManager* stats = StatisticsManager::instance;
+    UiManager* ui = UiManager::instance;
+    if (rescueSeen || !stats || !ui) return;
+    const std::string lines = events.str();
+    const size_t last = lines.rfind(EventMark(event));
+    if (putIn && last != std::string::npos && lines.find("rescue: ", last) != std::string::npos) {
+      rescueSeen = true;
+      rescueOverConfirmation = up;  // as the event before left it
+      return;
+    }
+    up = false;
+    if ((!putIn && event < 300) || MatchLaidOut() || !ui->main_Menu->ActiveSelf()) return;
+    if (app.Scene().Find(kInterstitialPanelPath)->ActiveInHierarchy()) return;
+    if (!stats->statisticsPanel->ActiveSelf()) {
+      app.Scene().Tap(ui->main_Menu->FindChild("Statistics"));
+      app.Platform().loop.Advance(0.5);
+    }
+    if (stats->statisticsPanel->ActiveSelf() && !stats->resetPanel->ActiveSelf()) {
+      app.Scene().Tap(stats->statisticsPanel->Find("BG/Reset_Button"));
+      app.Platform().loop.Advance(0.5);
+    }
+    up = stats->resetPanel->ActiveSelf() && stats->statisticsPanel->ActiveSelf();
+    if (up && !putIn) putIn = event;
+  };
+  const MonkeyResult r = PlayMonkey(o);
+  ASSERT_GT(putIn, 0);
+  ASSERT_TRUE(rescueOverConfirmation) << "the right taps began with the confirmation up";
+  EXPECT_FALSE(r.failed) << "event " << r.failedAt << ": " << r.failure;
+  EXPECT_GT(r.figures.rescues, 0);
+  EXPECT_NE(events.str().find("Statistics_Reset_Panel/BG/No_Button"), std::string::npos);
+}
+
+// At the first event past 300 with a match in play, that match is left and the next one started
+// within the same event, by the buttons a person taps: the monkey follows the new match as one.
+TEST(Monkey, AMatchLeftAndTheNextStartedWithinOneEventIsFollowedAsANewMatch) {
+  int64_t putIn = 0, laidOut = 0;
+  MonkeyOptions o;
+  o.seed = 5;
+  o.afterEvent = [&](int64_t event, DesktopApp& app) {
+    UiManager* ui = UiManager::instance;
+    GamePlayManager* gm = GamePlayManager::instance;
+    if (putIn || event < 300 || !MatchLaidOut() || !ui || !gm) return;
+    if (ui->askForConfirmation->ActiveSelf() || ui->winnerPanel->ActiveSelf()) return;
+    tav::Scene& scene = app.Scene();
+    auto tap = [&](tav::Node* n) {
+      if (tav::Node* ad = scene.Find(kInterstitialPanelPath); ad && ad->ActiveInHierarchy()) scene.Tap(ad->Find("BG/Close"));
+      const bool reached = scene.Tap(n);
+      app.Platform().loop.Advance(0.5);
+      return reached;
+    };
+    const int64_t before = gm->matchesLaidOut;
+    if (!tap(ui->gamePlay->Find("Game_Play_Canvas/Back_Button"))) return;
+    if (!tap(ui->askForConfirmation->Find("BG/Yes_Button"))) return;
+    if (!tap(ui->main_Menu->FindChild("Local_Button"))) return;
+    if (!tap(ui->main_Menu->Parent()->Find("Local_Selection/BG/Start_Button"))) return;
+    if (gm->matchesLaidOut != before + 1 || !MatchLaidOut()) return;
+    putIn = event;
+    laidOut = gm->matchesLaidOut;
+  };
+  o.events = 4000;
+  const MonkeyResult all = PlayMonkey(o);
+  ASSERT_FALSE(all.failed) << "event " << all.failedAt << ": " << all.failure;
+  ASSERT_GT(putIn, 0);
+  // Up to the event before, and up to it: one match more started, one more left.
+  const int64_t at = putIn;
+  putIn = 0;
+  o.events = at - 1;
+  const MonkeyResult before = PlayMonkey(o);
+  putIn = 0;
+  o.events = at;
+  const MonkeyResult after = PlayMonkey(o);
+  ASSERT_EQ(putIn, at);
+  EXPECT_EQ(after.figures.matchesStarted, before.figures.matchesStarted + 1);
+  EXPECT_EQ(after.figures.matchesLeft, before.figures.matchesLeft + 1);
+  if (after.figures.restarts == 0) {
+    EXPECT_EQ(after.figures.matchesStarted, laidOut);
+  }
 }
 
 // From event 100 on, every event leaves one more delayed call behind.

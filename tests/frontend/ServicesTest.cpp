@@ -115,7 +115,7 @@ TEST(Window, TapsMapThroughTheLetterboxOfAWideWindow) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(app.Front().Renderer(), &ow, &oh);
   ASSERT_GT(ow, 1500) << "the window grew";
-  EXPECT_LE(most, (48u << 20) + static_cast<size_t>(ow) * oh * 4 * 2);
+  EXPECT_LE(most, tav::sdl::SdlRenderer::kPictureBudget + static_cast<size_t>(ow) * oh * 4 * 2);
 }
 
 #endif  // TAV_HAVE_SDL

@@ -139,6 +139,49 @@ TEST(WindowShapes, AResizedWindowIsLaidOutAnewBeforeItsNextFrameAndTap) {
   EXPECT_TRUE(UiManager::instance->askForConfirmation->ActiveInHierarchy()) << "the leave confirmation opened";
 }
 
+// A window resized to many sizes (the monkey drags it about) opens fonts and makes texts and
+// pictures for each; the renderer keeps a bounded number of them, the least recently drawn going
+// first, and draws the same as before once the window is back at its first size.
+TEST(WindowShapes, ManySizesLeaveTheRenderersCachesBoundedAndDrawTheSame) {
+  DesktopApp app(Window(480, 854));
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  using R = tav::sdl::SdlRenderer;
+  const R& r = app.Front().Painter();
+  auto frame = [&](int w, int h) {
+    SDL_SetWindowSize(app.Front().Window(), w, h);
+    app.Front().PumpEvents();
+    app.Front().RenderOnly();
+    int pw = 0, ph = 0;
+    return app.Front().ReadPixels(pw, ph);
+  };
+  ASSERT_TRUE(app.TapButton(UiManager::instance->main_Menu, {"rules"}));
+  app.Settle(1.0);
+  const std::vector<uint8_t> first = frame(480, 854);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(app.Front().Window(), &w, &h);
+  frame(900, 700);
+  SDL_GetWindowSize(app.Front().Window(), &w, &h);
+  if (w != 900) GTEST_SKIP() << "this video driver keeps the window size";
+  uint32_t x = 12345;
+  size_t fonts = 0, texts = 0, textBytes = 0, pictureBytes = 0;
+  for (int i = 0; i < 80; ++i) {
+    x = x * 1103515245u + 12345u;
+    const int fw = 360 + static_cast<int>((x >> 8) % 1240);
+    x = x * 1103515245u + 12345u;
+    frame(fw, 640 + static_cast<int>((x >> 8) % 960));
+    fonts = std::max(fonts, r.FontsOpen());
+    texts = std::max(texts, r.TextsKept());
+    textBytes = std::max(textBytes, r.TextBytes());
+    pictureBytes = std::max(pictureBytes, r.PictureBytes());
+  }
+  EXPECT_LE(fonts, 2u) << "the face's regular and bold, each set to the size a text asks for";
+  EXPECT_LE(texts, R::kTextsKept);
+  EXPECT_LE(textBytes, R::kTextBudget);
+  EXPECT_LE(pictureBytes, R::kPictureBudget);
+  EXPECT_GT(texts, R::kTextsKept / 4) << "the sizes seen made texts enough to fill the cache";
+  EXPECT_EQ(frame(480, 854), first) << "the frame at the first size is drawn as it was";
+}
+
 TEST(OfferedValues, EachLabelsBoxHoldsItsTextAtFullSize) {
   ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
   // The bold face the renderer writes the values in, found as the renderer finds it.

@@ -225,3 +225,80 @@ TEST(DieChoice, ACardOpenWhileTheScreenChangesShapeFindsItsPlaceAgain) {
       EXPECT_FALSE(card.Holds(SquareAt(m, m.Side(0)->myGlobalPath[static_cast<size_t>(32 + v)]))) << screen.x;
   }
 }
+
+TEST(DieChoice, ACardMovedToAnotherTokenWhileOpenFindsItsPlaceRoundThatOne) {
+  // Two tokens both offered 6 and 3 on a landscape screen: the card opened for the token further up
+  // the left arm, then the other token tapped while it is open (as the monkey found it placed below
+  // the screen's edge, out of reach of any tap).
+  Match m(1, {1518, 854});
+  m.Start(2, PlayerModeSelection::cpu);
+  m.PlaceSide(0, {11, 18, -1, -1});
+  ASSERT_TRUE(m.Roll(6, 3));
+  m.game.Advance(1.2);
+  ASSERT_EQ(m.OfferedTokens(0), (std::vector<int>{0, 1}));
+  tav::Scene& scene = m.game.Scene();
+  tav::Node* panel = m.gm->choiceDiceInMove;
+  tav::Node* box = panel->Find("Canvas/Panel");
+  for (int t : {1, 0}) {
+    ASSERT_TRUE(m.TapToken(0, t));
+    ASSERT_TRUE(panel->ActiveSelf());
+    ASSERT_EQ(panel->localPosition, m.TokNode(0, t)->localPosition);
+    const Box card = ScreenBox(scene, box, box->GetComponent<tav::Sprite>()->size);
+    EXPECT_TRUE(card.Inside(scene.ScreenSize())) << "token " << t;
+    for (const char* die : {"Canvas/Panel/Dice_One", "Canvas/Panel/Dice_Two"})
+      EXPECT_EQ(scene.HitTest(scene.ScreenCentre(panel->Find(die))), panel->Find(die)) << "token " << t << " " << die;
+  }
+}
+
+TEST(DieChoice, TheCardLiesWithinTheScreenWithBothDieButtonsToHandAtEveryWindowShape) {
+  // From the smallest window to 4K, the wide and short ones included, where the board fills the
+  // height and its top and bottom arms reach the screen's edges.
+  const tav::ScreenSize windows[] = {{360, 640},  {480, 854},  {640, 2000}, {1280, 700}, {1340, 854},
+                                     {2520, 640}, {2427, 691}, {3000, 640}, {3840, 2160}, {3840, 1000}};
+  struct Case {
+    int local;  // seat 0's token the card is for
+    int first;  // another token the card was open for when this one was tapped; -1: none
+  };
+  // Near the board's top and bottom edges on every arm: the ends of the top and bottom arms and
+  // the upper and lower rows of the side arms, each tapped with the card closed and while it is
+  // open for a token across the board (where it stood the other way round its token).
+  const Case cases[] = {{45, -1}, {46, -1}, {47, -1}, {43, -1}, {11, -1}, {12, -1}, {13, -1}, {15, -1},
+                        {59, -1}, {1, -1},  {63, -1}, {33, -1}, {25, -1}, {29, -1}, {45, 12}, {46, 12},
+                        {47, 12}, {43, 10}, {49, 14}, {11, 46}, {12, 46}, {13, 46}, {15, 44}, {9, 48},
+                        {59, 12}, {1, 46},  {63, 46}, {33, 12}, {25, 46}, {29, 12}};
+  for (tav::ScreenSize window : windows)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(Label(window) + " token at " + std::to_string(c.local) + " after " + std::to_string(c.first));
+      Match m(1, window);
+      m.Start(2);
+      m.PlaceSide(0, {c.local, c.first < 0 ? 71 : c.first, 71, 71});
+      ASSERT_TRUE(m.Roll(1, 3));
+      m.game.Advance(1.2);
+      tav::Node* panel = m.gm->choiceDiceInMove;
+      if (c.first >= 0) {
+        ASSERT_FALSE(panel->ActiveSelf()) << "two tokens offered: the person picks one";
+        ASSERT_TRUE(m.TapToken(0, 1));
+        ASSERT_TRUE(panel->ActiveSelf());
+        ASSERT_TRUE(m.TapToken(0, 0)) << "the card open for the other token leaves this one in view";
+      }
+      ASSERT_TRUE(panel->ActiveSelf());
+      const tav::Scene& scene = m.game.Scene();
+      tav::Node* box = panel->Find("Canvas/Panel");
+      const Box card = ScreenBox(scene, box, box->GetComponent<tav::Sprite>()->size);
+      EXPECT_TRUE(card.Inside(scene.ScreenSize()))
+          << "card " << card.x0 << "," << card.y0 << " to " << card.x1 << "," << card.y1;
+      EXPECT_FALSE(card.Meets(ScreenBox(scene, m.Tok(0, 0)->node, {1, 1}))) << "the token itself shows";
+      for (const char* die : {"Dice_One", "Dice_Two"}) {
+        const tav::Node* button = box->FindChild(die);
+        EXPECT_EQ(scene.HitTest(scene.ScreenCentre(button)), button) << die;
+      }
+      // The die tapped plays this token, not the one the card was first opened for.
+      ASSERT_TRUE(m.TapDieButton(1));
+      EXPECT_FALSE(panel->ActiveSelf());
+      m.game.Advance(2);
+      EXPECT_GE(m.Local(0, 0), c.local + 3);
+      if (c.first >= 0) {
+        EXPECT_EQ(m.Local(0, 1), c.first) << "the token the card was first opened for stays";
+      }
+    }
+}

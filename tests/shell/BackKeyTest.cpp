@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "platform/Ease.h"
+#include "rules/GamePlayManager.h"
 #include "setup/BoardSetUP.h"
 #include "setup/ComputerMode.h"
 #include "setup/LocalMode.h"
@@ -49,15 +50,16 @@ TEST(BackKey, MainMenuWithSettingsPanelHidesItAtOnceAndBringsTheMenuButtonsBack)
   g.TapUi("Main_Menu/Setting");
   ASSERT_TRUE(g.UiShown("Setting_Panel"));
   EXPECT_FALSE(g.UiShown("Main_Menu/RatUs"));
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 120.f);
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, -120.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 0.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Fast_Moves")->localPosition.x, 120.f);
   const int before = g.Clicks();
   g.Back();
   EXPECT_EQ(g.Clicks(), before + 1);
   EXPECT_FALSE(g.UiShown("Setting_Panel"));
   for (const char* b : {"RatUs", "Share", "Setting"}) EXPECT_TRUE(g.UiShown(std::string("Main_Menu/") + b));
   g.Advance(0.25);
-  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Music")->localPosition.x, 0.f);
+  EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Fast_Moves")->localPosition.x, 0.f);
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/Vibration")->localPosition.x, 0.f);
   // Its body keeps its scale: the panel opens again as it did the first time.
   EXPECT_FLOAT_EQ(g.Ui("Setting_Panel/BG")->localScale.x, 1.f);
@@ -182,13 +184,24 @@ TEST(Navigation, ClosingAPanelKeepsItsEntryOnTheStack) {
   EXPECT_TRUE(g.log.Contains("Pool is empty!"));
 }
 
-// A panel grows from nothing when it opens, so for a moment a tap beside its small body still
-// reaches the menu below. Closing the panel afterwards closes it alone, never the screen that the tap
-// opened over the menu (which would leave no screen at all, and nothing to tap).
+namespace {
+// A button's own press, not a tap at its place on the screen: false when there is no such button.
+[[nodiscard]] bool Press(tav::Node* button) {
+  auto* b = button ? button->GetComponent<tav::Button>() : nullptr;
+  if (!b) return false;
+  b->Click();
+  return true;
+}
+}  // namespace
+
+// A screen can open over the menu while a panel is still growing over it (once by a tap beside the
+// panel's small body; taps no longer get through, the pop-up tests show). Closing the panel
+// afterwards closes it alone, never the screen opened below it (which would leave no screen at all,
+// and nothing to tap).
 TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
   struct Case {
     const char* panel;  // opened first, by the back key or by its menu button
-    const char* opens;  // tapped on the menu while the panel is still growing
+    const char* opens;  // a menu button pressed while the panel is still growing
     const char* shown;  // what that opens
     const char* close;  // then the panel is closed or answered
   };
@@ -206,7 +219,8 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
     else
       ASSERT_TRUE(g.Tap(g.Ui(std::string(c.panel) == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
     ASSERT_TRUE(g.UiShown(c.panel));
-    ASSERT_TRUE(g.Tap(g.Ui(c.opens))) << "the tap reaches the menu beside the growing panel";
+    ASSERT_FALSE(g.Tap(g.Ui(c.opens))) << "the growing panel takes the tap";
+    ASSERT_TRUE(Press(g.Ui(c.opens)));
     g.Advance(0.5);
     g.TapUi(c.close);
     EXPECT_FALSE(g.UiShown(c.panel));
@@ -217,7 +231,7 @@ TEST(Navigation, APanelsCloseButtonClosesItAloneWhenAScreenOpenedBelowIt) {
   // confirmation left over the menu: nothing stays open that the back key cannot close.
   ShellGame g;
   g.Back();
-  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Local_Button")));
+  ASSERT_TRUE(Press(g.Ui("Main_Menu/Local_Button")));
   g.Advance(0.5);
   g.Back();
   EXPECT_TRUE(g.UiShown("Main_Menu"));
@@ -320,7 +334,7 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
   auto tap = [&](tav::Node* n) { ASSERT_TRUE(g.Tap(n)); };
   auto scale = [&](const char* path) { return [&g, path] { return g.Ui(path)->localScale.x; }; };
   auto x = [](tav::Node* n) { return [n] { return n->localPosition.x; }; };
-  tav::Node* panelMusic = g.Ui("Setting_Panel/Music");
+  tav::Node* panelFast = g.Ui("Setting_Panel/Fast_Moves");
   tav::Node* stripMusic = g.Manager().setting_game_play->FindChild("Music");
   tav::Node* stripVibration = g.Manager().setting_game_play->FindChild("Vibration");
   const struct {
@@ -338,9 +352,9 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
       {"rules panel", [&] { g.Back(); tap(g.Ui("Main_Menu/Rules_Button")); }, scale("Rules_Panel/BG"),
        Ease::Spring, 0.2, 0, 1},
       {"quit confirmation", [&] { g.Back(); g.Back(); }, scale("Quit_Panel/BG"), Ease::Spring, 0.2, 0, 1},
-      {"settings panel opening", [&] { g.Back(); tap(g.Ui("Main_Menu/Setting")); }, x(panelMusic), Ease::OutBounce,
+      {"settings panel opening", [&] { g.Back(); tap(g.Ui("Main_Menu/Setting")); }, x(panelFast), Ease::OutBounce,
        0.15, 0, 120},
-      {"settings panel closing", [&] { tap(g.Ui("Setting_Panel/Cancel_Setting")); }, x(panelMusic), Ease::OutBounce,
+      {"settings panel closing", [&] { tap(g.Ui("Setting_Panel/Cancel_Setting")); }, x(panelFast), Ease::OutBounce,
        0.1, 120, 0},
       {"strip opening: sound", [&] { g.StartLocalMatch(); tap(g.Match("Game_Play_Canvas/SettingButton")); },
        x(stripMusic), Ease::OutBounce, 0.15, -40, -145},
@@ -363,13 +377,15 @@ TEST(Navigation, PanelsAndTogglesMoveWithTheirEasesAndDurations) {
   EXPECT_FLOAT_EQ(stripMusic->localPosition.y, -68.f);
 }
 
-// The same over the Statistics screen, with its reset's confirmation opened on top: the back key
+// The same over the Statistics screen (the selection opened by a press of its button while the
+// screen grows), with its reset's confirmation opened on top: the back key
 // closes what is shown last at each press (the confirmation, the Statistics screen, then the
 // selection), and the menu comes back only with the selection closed, never beside it.
 TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBelowIt) {
   ShellGame g;
   ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Statistics")));
-  ASSERT_TRUE(g.Tap(g.Ui("Main_Menu/Computer_Button"))) << "the tap reaches the menu beside the growing screen";
+  ASSERT_FALSE(g.Tap(g.Ui("Main_Menu/Computer_Button"))) << "the growing screen takes the tap";
+  ASSERT_TRUE(Press(g.Ui("Main_Menu/Computer_Button")));
   g.Advance(0.5);
   ASSERT_TRUE(g.UiShown("Computer_Selection"));
   ASSERT_TRUE(g.UiShown("Statistics_Panel"));
@@ -389,4 +405,55 @@ TEST(Navigation, TheBackKeyClosesTheStatisticsConfirmationOverASelectionOpenedBe
   EXPECT_FALSE(g.UiShown("Computer_Selection"));
   EXPECT_TRUE(g.UiShown("Main_Menu"));
   EXPECT_FALSE(g.AppServices().quitRequested);
+}
+
+// A match can start while a pop-up still grows over the menu: its selection screen's body is already
+// grown (opened before and closed by the back key while it grew), and its buttons are pressed in the
+// same frame as the pop-up opened (once by taps beside the pop-up's small body, as the monkey found
+// it; the pop-up's blocker takes those now). The match takes its taps, never the pop-up left over it
+// (the Statistics screen, the rules or the quit confirmation), and the back key in the match asks to
+// leave it.
+TEST(Navigation, AMatchStartedBesideAGrowingPopUpClosesIt) {
+  struct Case {
+    const char* popUp;      // opened by its menu button, or by the back key ("Quit_Panel")
+    const char* opens;      // the menu button of the selection
+    const char* selection;  // its screen
+  };
+  for (const Case& c : {Case{"Statistics_Panel", "Main_Menu/Local_Button", "Local_Selection"},
+                        Case{"Statistics_Panel", "Main_Menu/Computer_Button", "Computer_Selection"},
+                        Case{"Rules_Panel", "Main_Menu/Local_Button", "Local_Selection"},
+                        Case{"Quit_Panel", "Main_Menu/Computer_Button", "Computer_Selection"}}) {
+    SCOPED_TRACE(std::string(c.popUp) + " then " + c.selection);
+    ShellGame g;
+    // The selection opens and the back key closes it while it grows: its body grows on, hidden.
+    ASSERT_TRUE(g.Tap(g.Ui(c.opens)));
+    g.Back();
+    g.Advance(0.5);
+    ASSERT_TRUE(g.UiShown("Main_Menu"));
+    ASSERT_FALSE(g.UiShown(c.selection));
+    // In one frame: the pop-up, then the selection's button, four sides and Start pressed.
+    const std::string popUp = c.popUp;
+    if (popUp == "Quit_Panel")
+      g.Back();
+    else
+      ASSERT_TRUE(g.Tap(g.Ui(popUp == "Rules_Panel" ? "Main_Menu/Rules_Button" : "Main_Menu/Statistics")));
+    ASSERT_TRUE(g.UiShown(popUp));
+    ASSERT_FALSE(g.Tap(g.Ui(c.opens))) << "the growing pop-up takes the tap";
+    ASSERT_TRUE(Press(g.Ui(c.opens)));
+    ASSERT_TRUE(Press(g.Ui(std::string(c.selection) + "/BG/Four_Button")));
+    ASSERT_TRUE(Press(g.Ui(std::string(c.selection) + "/BG/Start_Button")));
+    g.Advance(0.5);
+    ASSERT_TRUE(g.MatchShown());
+    for (const char* panel : {"Statistics_Panel", "Statistics_Reset_Panel", "Rules_Panel", "Quit_Panel"})
+      EXPECT_FALSE(g.UiShown(panel)) << panel;
+    // The first side's dice take the tap that rolls them.
+    g.Advance(3);
+    ASSERT_FALSE(GamePlayManager::instance->playPlayerOnBoard.empty());
+    tav::Node* dices = GamePlayManager::instance->playPlayerOnBoard[0]->FindChild("Dices");
+    ASSERT_NE(dices, nullptr);
+    EXPECT_TRUE(g.Tap(dices)) << "the dice are reached";
+    g.Back();
+    EXPECT_TRUE(g.UiShown("Leave_Panel"));
+    EXPECT_FALSE(g.AppServices().quitRequested);
+  }
 }

@@ -145,11 +145,12 @@ TEST(Settings, TheVibrationSwitchShowsOnlyWhereTheDeviceCanVibrate) {
     g.TapUi("Main_Menu/Setting");
     tav::Node* panel = g.Manager().setting_panel;
     EXPECT_EQ(g.Shown(panel->FindChild("Vibration")), canVibrate);
-    EXPECT_FLOAT_EQ(panel->FindChild("Music")->localPosition.x, canVibrate ? 120.f : 0.f)
-        << "the sound switch alone stands centred";
-    // Where the vibration switch would stand, a tap changes nothing.
+    EXPECT_FLOAT_EQ(panel->FindChild("Music")->localPosition.x, canVibrate ? 0.f : -75.f)
+        << "sound and fast moves share the row without it";
+    EXPECT_FLOAT_EQ(panel->FindChild("Fast_Moves")->localPosition.x, canVibrate ? 120.f : 75.f);
+    // On the vibration switch's outer half, clear of the sound switch: a hidden switch takes no tap.
     const tav::Vector2 c = g.Scene().ScreenCentre(panel);
-    g.Scene().TapAt({c.x - 120, c.y + 10});
+    g.Scene().TapAt({c.x - 170, c.y + 10});
     EXPECT_EQ(g.platform->Settings().GetInt("Vibrate", -1), canVibrate ? 1 : 0);
     g.Back();
     g.Advance(0.5);

@@ -301,7 +301,8 @@ TEST(Statistics, TheBackKeyClosesTheConfirmationThenTheScreenThenAsksToQuit) {
 }
 
 // Written at the start of each turn and when the app closes, into the settings file beside the
-// keys that were there.
+// keys that were there; the dice of a turn under way when the app closes count when the resumed
+// match rolls them again.
 TEST(Statistics, TheCountersOutliveTheApp) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tav-stats-" + std::to_string(::getpid()));
@@ -326,6 +327,11 @@ TEST(Statistics, TheCountersOutliveTheApp) {
     EXPECT_EQ(tav::SettingsStore(o.settingsPath).GetInt("stats_dice_6"), 0);
   }
   ShellGame again(o);
+  EXPECT_EQ(StatisticsManager::instance->Faces(), (std::array<int64_t, 6>{1, 1, 1, 1, 0, 0}));
+  ASSERT_TRUE(again.Tap(again.Ui("Main_Menu/Resume_Button")));
+  ASSERT_EQ(GamePlayManager::TURN_INDEX, 0);
+  again.platform->random.Force({1, 6});
+  ASSERT_TRUE(again.Tap(GamePlayManager::instance->playPlayerOnBoard[0]->FindChild("Dices")));
   EXPECT_EQ(StatisticsManager::instance->Faces(), (std::array<int64_t, 6>{2, 1, 1, 1, 0, 1}));
   EXPECT_EQ(again.platform->Settings().GetInt("Vibrate"), 1);
   std::filesystem::remove_all(dir);

@@ -325,6 +325,12 @@ try {
     (await page.evaluate(() => window.tavolani && window.tavolani.ready)) && (await state()).frames > 0);
   s = await state();
   check('a reload keeps the settings', s.music === 0 && s.screen === 'menu', `music ${s.music}`);
+  // The match left through its confirmation was saved beside the settings, and the menu offers it.
+  const saved = await page.evaluate(() => localStorage.getItem('tavolani:settings.match'));
+  const resume = await q('button:resume');
+  check('a reload offers the match left part-way, kept in local storage beside the settings',
+        saved && saved.startsWith('tavolani-match 1\nmode cpu\n') && resume && resume.reaches,
+        saved ? saved.split('\n').slice(0, 3).join(' / ') : 'no save kept');
 
   // --- The browser's back button is the back key: on the main menu it asks whether to quit.
   await touch(await q('button:play online').then((b) => ({x: b.x, y: b.y - 400})));  // a tap on the menu's background

@@ -1,0 +1,176 @@
+// Painted pictures and drawn texts kept between runs: what is kept comes back byte for byte and
+// nothing else does, other builds' pictures and the least recently used go, and a start that finds
+// the menu's pictures kept shows its first frame sharp, with the pixels a start that painted them
+// showed.
+#ifdef TAV_HAVE_SDL
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopApp.h"
+#include "platform/sdl/PictureStore.h"
+
+namespace fs = std::filesystem;
+using tav::sdl::PictureStore;
+
+namespace {
+
+class PictureStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "tav-pictures-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static std::vector<uint8_t> Pixels(int w, int h, uint8_t seed) {
+    std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(seed + i * 7);
+    return v;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(PictureStoreTest, GivesBackWhatItKeptAndNothingElse) {
+  PictureStore store((root_ / "pictures").string(), "b1");
+  const std::vector<uint8_t> button = Pixels(30, 20, 1);
+  std::vector<uint8_t> got;
+  EXPECT_FALSE(store.Load("button", 30, 20, got)) << "nothing is kept yet";
+  store.Save("button", 30, 20, button);
+  ASSERT_TRUE(store.Load("button", 30, 20, got));
+  EXPECT_EQ(got, button);
+  EXPECT_FALSE(store.Load("button", 20, 30, got)) << "another size is another picture";
+  EXPECT_FALSE(store.Load("logo", 30, 20, got));
+
+  // A file cut short or of another kind is not taken for the picture.
+  const fs::path file = fs::path(store.Dir()) / "button@30x20";
+  ASSERT_TRUE(fs::exists(file));
+  fs::resize_file(file, fs::file_size(file) - 1);
+  EXPECT_FALSE(store.Load("button", 30, 20, got));
+  std::ofstream(file, std::ios::binary) << std::string(12 + 30 * 20 * 4, 'x');
+  EXPECT_FALSE(store.Load("button", 30, 20, got));
+
+  // Only the painter's plain names make file names; a buffer of the wrong size is not kept.
+  store.Save("../escape", 2, 2, Pixels(2, 2, 3));
+  EXPECT_FALSE(fs::exists(root_ / "pictures" / "escape@2x2"));
+  EXPECT_FALSE(store.Load("../escape", 2, 2, got));
+  store.Save("short", 4, 4, Pixels(2, 2, 3));
+  EXPECT_FALSE(store.Load("short", 4, 4, got));
+
+  // Texts by their whole key, their rows packed however far apart they were given.
+  std::vector<uint8_t> rows(3 * 40, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 32; ++x) rows[y * 40 + x] = static_cast<uint8_t>(y * 32 + x);
+  store.SaveText("Play|24r", 8, 3, rows.data(), 40);
+  int w = 0, h = 0;
+  ASSERT_TRUE(store.LoadText("Play|24r", w, h, got));
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 3);
+  ASSERT_EQ(got.size(), 96u);
+  for (int y = 0; y < 3; ++y)
+    EXPECT_TRUE(std::equal(got.begin() + y * 32, got.begin() + y * 32 + 32, rows.begin() + y * 40)) << "row " << y;
+  EXPECT_FALSE(store.LoadText("Play|24b", w, h, got)) << "another key";
+
+  // No folder or no build: nothing is kept.
+  PictureStore none("", "b1"), unbuilt((root_ / "pictures").string(), "");
+  none.Save("button", 30, 20, button);
+  unbuilt.Save("button", 30, 20, button);
+  EXPECT_FALSE(none.Load("button", 30, 20, got));
+  EXPECT_FALSE(unbuilt.Load("button", 30, 20, got));
+  EXPECT_FALSE(PictureStore::ProgramBuild().empty()) << "the test program has a build id";
+}
+
+TEST_F(PictureStoreTest, AnotherBuildsPicturesGoAndTheLeastRecentlyUsedFirst) {
+  const std::string folder = (root_ / "pictures").string();
+  {
+    PictureStore old(folder, "old");
+    old.Save("button", 4, 4, Pixels(4, 4, 1));
+  }
+  PictureStore store(folder, "new");
+  store.Save("button", 4, 4, Pixels(4, 4, 2));
+  EXPECT_FALSE(fs::exists(root_ / "pictures" / "old")) << "a new build removes what an older one kept";
+
+  // Fill the store to its count; the oldest goes when one more comes, unless it was used lately.
+  for (size_t i = 0; i + 1 < PictureStore::kFilesKept; ++i)
+    store.Save(std::string(1, 'p').append(std::to_string(i)), 2, 2, Pixels(2, 2, 1));
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& e : fs::directory_iterator(store.Dir())) fs::last_write_time(e.path(), past);
+  fs::last_write_time(fs::path(store.Dir()) / "p0@2x2", past - std::chrono::minutes(2));
+  fs::last_write_time(fs::path(store.Dir()) / "p1@2x2", past - std::chrono::minutes(1));
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(store.Load("p0", 2, 2, got));  // used now: no longer the oldest
+  store.Save("extra", 2, 2, Pixels(2, 2, 9));
+  EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(store.Dir()), fs::directory_iterator())),
+            PictureStore::kFilesKept);
+  EXPECT_TRUE(store.Load("p0", 2, 2, got));
+  EXPECT_FALSE(store.Load("p1", 2, 2, got)) << "the least recently used went";
+  EXPECT_TRUE(store.Load("extra", 2, 2, got));
+}
+
+// The window's pixels as the software renderer presented them.
+std::vector<uint8_t> Shown(SDL_Window* window) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  if (!s) return {};
+  std::vector<uint8_t> out;
+  const auto* p = static_cast<const uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) out.insert(out.end(), p + y * s->pitch, p + y * s->pitch + s->w * 4);
+  return out;
+}
+
+TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstFrame) {
+  const char* was = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = was ? was : "";
+  ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
+  DesktopOptions o;
+  o.window.offscreen = o.window.software = o.window.hidden = true;
+  o.audio = false;
+  o.terminalLog = false;
+  o.settingsPath = (root_ / "settings").string();
+  auto start = [&](std::vector<bool>& sharp) {
+    auto app = std::make_unique<DesktopApp>(o);
+    if (app->Ok()) app->Front().presented = [&sharp](bool s) { sharp.push_back(s); };
+    return app;
+  };
+  std::vector<uint8_t> painted;
+  {
+    std::vector<bool> sharp;
+    auto app = start(sharp);
+    ASSERT_TRUE(app->Ok()) << app->Error();
+    app->Front().DrawNow();
+    app->Front().DrawNow();
+    ASSERT_EQ(sharp, (std::vector<bool>{false, true})) << "painted at half the size first, then sharp";
+    painted = Shown(app->Front().Window());
+  }
+  const fs::path kept = root_ / "tavolani" / "pictures" / PictureStore::ProgramBuild();
+  EXPECT_TRUE(fs::exists(kept / "logo@320x150"));
+  size_t texts = 0;
+  for (const auto& e : fs::directory_iterator(kept)) texts += e.path().filename().string().rfind("text-", 0) == 0;
+  EXPECT_GE(texts, 5u) << "the menu's texts are kept too";
+  std::vector<bool> sharp;
+  auto app = start(sharp);
+  ASSERT_TRUE(app->Ok()) << app->Error();
+  app->Front().DrawNow();
+  EXPECT_EQ(sharp, std::vector<bool>{true});
+  EXPECT_FALSE(painted.empty());
+  EXPECT_TRUE(Shown(app->Front().Window()) == painted) << "the kept pictures show as painted ones did";
+  app.reset();
+  if (was)
+    ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
+}  // namespace
+
+#endif  // TAV_HAVE_SDL
