@@ -4,16 +4,13 @@
 // play on (a few turns on the core, every step consistent); one that does not read is refused with a
 // reason. Then the file beside the settings as the game opens it: a save that reads is kept, and
 // anything else is kept aside whole with one error line.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "core/Check.h"
 #include "core/Driver.h"
 #include "core/SavedMatch.h"
@@ -23,23 +20,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string name = (base / "tav-fuzz-match-XXXXXX").string();
-    if (!::mkdtemp(name.data())) std::abort();
-    std::atexit([] { std::error_code ec; fs::remove_all(Folder(), ec); });
-    return fs::path(name);
-  }();
-  return folder;
-}
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+const fs::path& Folder() { return fuzz::ScratchFolder("tav-fuzz-match"); }
 
 // The text with its last line's check value recomputed, when it has one.
 std::string Sealed(const std::string& text) {
@@ -110,11 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reads) {
     TAV_FUZZ_CHECK(*found == expected);
     TAV_FUZZ_CHECK(sink.Lines().empty());
-    TAV_FUZZ_CHECK(Read(file) == sealed);
+    TAV_FUZZ_CHECK(fuzz::ReadFile(file) == sealed);
   } else {
     TAV_FUZZ_CHECK(sink.Lines().size() == 1 && sink.Lines()[0].level == tav::LogLevel::Error);
     TAV_FUZZ_CHECK(!fs::exists(file));
-    TAV_FUZZ_CHECK(Read(file.string() + ".corrupt") == sealed);
+    TAV_FUZZ_CHECK(fuzz::ReadFile(file.string() + ".corrupt") == sealed);
   }
   return 0;
 }

@@ -3,40 +3,20 @@
 // file with those bytes (a sound file is read as it is; a damaged one is kept aside whole, one
 // error line says so, and what read is written back so that the next start reads it without a
 // word), then a change written over it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// One folder for the whole run, in memory where there is a tmpfs (the store flushes every write).
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string name = (base / "tav-fuzz-settings-XXXXXX").string();
-    if (!::mkdtemp(name.data())) std::abort();
-    std::atexit([] { std::error_code ec; fs::remove_all(Folder(), ec); });
-    return fs::path(name);
-  }();
-  return folder;
-}
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+const fs::path& Folder() { return fuzz::ScratchFolder("tav-fuzz-settings"); }
 
 void CheckHolds(const tav::SettingsStore& store, const tav::SettingsValues& values) {
   for (auto& [key, value] : values) {
@@ -81,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& l : sink.Lines()) errors += l.level == tav::LogLevel::Error ? 1 : 0;
     if (!parsed.Damaged()) {
       TAV_FUZZ_CHECK(sink.Lines().empty());
-      TAV_FUZZ_CHECK(Read(file) == text);
+      TAV_FUZZ_CHECK(fuzz::ReadFile(file) == text);
       TAV_FUZZ_CHECK(!fs::exists(file.string() + ".corrupt"));
     } else {
       TAV_FUZZ_CHECK(errors == 1);
-      TAV_FUZZ_CHECK(Read(file.string() + ".corrupt") == text);
-      TAV_FUZZ_CHECK(parsed.values.empty() ? !fs::exists(file) : Read(file) == written);
+      TAV_FUZZ_CHECK(fuzz::ReadFile(file.string() + ".corrupt") == text);
+      TAV_FUZZ_CHECK(parsed.values.empty() ? !fs::exists(file) : fuzz::ReadFile(file) == written);
     }
   }
   sink.Clear();
@@ -99,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   changed[key] = value;
   again.SetString(key, value);
   TAV_FUZZ_CHECK(again.LastWriteOk());
-  TAV_FUZZ_CHECK(Read(file) == tav::FormatSettingsText(changed));
+  TAV_FUZZ_CHECK(fuzz::ReadFile(file) == tav::FormatSettingsText(changed));
   tav::SettingsStore third(file.string(), &log);
   TAV_FUZZ_CHECK(sink.Lines().empty());
   CheckHolds(third, changed);
