@@ -71,6 +71,13 @@ void CopyPlaced(SDL_Renderer* r, SDL_Texture* t, const Placed& p) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(renderer), assets_(std::move(assets)) {
   if (!TTF_WasInit() && TTF_Init() != 0) fontOk_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  if (SDL_Window* window = SDL_RenderGetWindow(r_)) {
+    SDL_RendererInfo info{};
+    bool takes = SDL_GetRendererInfo(r_, &info) == 0;
+    bool listed = false;
+    for (Uint32 i = 0; takes && i < info.num_texture_formats; ++i) listed = listed || info.texture_formats[i] == SDL_PIXELFORMAT_RGB888;
+    sameLayoutOpaque_ = listed && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -97,13 +104,38 @@ float SdlRenderer::PaintedFraction(const std::string& name) const {
   return assets_.resolution ? std::clamp(assets_.resolution(name), 0.05f, 1.f) : 1.f;
 }
 
+// A soft picture small enough to keep whole (the menu's background in a window of the usual size)
+// is kept at the size it is drawn: drawing it is then a plain copy, where stretching it up from its
+// fraction took more than everything else in the first frame. Larger ones stay at their fraction.
+void SdlRenderer::KeptSize(const std::string& name, int& w, int& h) const {
+  const float k = PaintedFraction(name);
+  if (k >= 1 || static_cast<int64_t>(w) * h <= kSoftKeptWhole) return;
+  w = std::max(1, static_cast<int>(std::lround(w * k)));
+  h = std::max(1, static_cast<int>(std::lround(h * k)));
+}
+
+bool SdlRenderer::PaintKept(const std::string& name, int w, int h, std::vector<uint8_t>& rgba) const {
+  if (!assets_.paint) return false;
+  const float k = PaintedFraction(name);
+  if (k >= 1 || static_cast<int64_t>(w) * h > kSoftKeptWhole) return assets_.paint(name, w, h, rgba);
+  // Painted at its fraction and stretched up once, as the renderer would stretch it each frame.
+  const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
+  std::vector<uint8_t> small;
+  if (!assets_.paint(name, pw, ph, small) || small.size() != static_cast<size_t>(pw) * ph * 4) return false;
+  rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(small.data(), pw, ph, 32, pw * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return ok;
+}
+
 SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
                                      const std::vector<uint8_t>& rgba, bool soft) {
   if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
   // In the renderer's own 32-bit layout (alpha, red, green, blue), which its blitters take on
   // their fast paths; and a picture with no see-through pixel is copied without blending.
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return nullptr;
   // Whole pixels at a time (red and blue change places), a loop the compiler turns into vector code.
   const size_t n = static_cast<size_t>(w) * h;
   std::unique_ptr<uint32_t[]> px(new uint32_t[n]);
@@ -116,6 +148,12 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
     px[i] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
   }
   const bool opaque = (all >> 24) == 0xff;
+  // An opaque picture takes the window's own layout where that is the same bytes without alpha:
+  // the software renderer then stretches it straight into the window, where a picture of another
+  // layout is stretched into a window-sized buffer first and converted from there.
+  const uint32_t format = opaque && sameLayoutOpaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   pictures_.Put(key, name, {t, w, h, frames_, soft, opaque}, ReleaseTex);
@@ -168,9 +206,8 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      const float k = PaintedFraction(j.name);
-      const int w = std::max(1, static_cast<int>(std::lround(j.w * k)));
-      const int h = std::max(1, static_cast<int>(std::lround(j.h * k)));
+      int w = j.w, h = j.h;
+      KeptSize(j.name, w, h);
       if (assets_.kept && assets_.kept(j.name, w, h, j.rgba)) {
         j.w = w;
         j.h = h;
@@ -179,13 +216,13 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
       }
       j.soft = soft;
       if (soft) {
-        j.w = std::max(1, static_cast<int>(std::lround(j.w * k * 0.5f)));
-        j.h = std::max(1, static_cast<int>(std::lround(j.h * k * 0.5f)));
+        j.w = std::max(1, static_cast<int>(std::lround(w * 0.5f)));
+        j.h = std::max(1, static_cast<int>(std::lround(h * 0.5f)));
       } else {
         j.w = w;
         j.h = h;
       }
-      j.ok = assets_.paint(j.name, j.w, j.h, j.rgba);
+      j.ok = PaintKept(j.name, j.w, j.h, j.rgba);
       if (j.ok && !soft && assets_.keep) assets_.keep(j.name, j.w, j.h, j.rgba);
     }
   };
@@ -220,10 +257,10 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     return have->tex;
   }
   std::vector<uint8_t> rgba;
-  const float k = PaintedFraction(name);
-  const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
+  int pw = w, ph = h;
+  KeptSize(name, pw, ph);
   if (!assets_.kept || !assets_.kept(name, pw, ph, rgba)) {
-    if (!assets_.paint || !assets_.paint(name, pw, ph, rgba)) return nullptr;
+    if (!PaintKept(name, pw, ph, rgba)) return nullptr;
     if (assets_.keep) assets_.keep(name, pw, ph, rgba);
   }
   SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);

@@ -111,6 +111,7 @@ class SdlRenderer final : private DrawTarget {
   static constexpr size_t kTextBudget = 12u << 20;  // their pixels, in bytes
   static constexpr size_t kPicturesKept = 300;
   static constexpr size_t kPictureBudget = 40u << 20;
+  static constexpr int64_t kSoftKeptWhole = 512 * 1024;  // pixels (2 MB) of a soft picture kept at its drawn size
   size_t FontsOpen() const { return fonts_.size() + fallbacks_.size(); }
   size_t TextsKept() const { return texts_.Size(); }
   size_t TextBytes() const { return texts_.Bytes(); }
@@ -130,6 +131,9 @@ class SdlRenderer final : private DrawTarget {
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
   void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
   float PaintedFraction(const std::string& name) const;
+  // The size a picture drawn at w x h is painted and kept at, and its painting at that size.
+  void KeptSize(const std::string& name, int& w, int& h) const;
+  bool PaintKept(const std::string& name, int w, int h, std::vector<uint8_t>& rgba) const;
   // The face at the size; valid until the next call for that face at another size.
   TTF_Font* Font(int px, bool bold);
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
@@ -155,6 +159,7 @@ class SdlRenderer final : private DrawTarget {
   std::atomic<uint64_t> frames_{0};  // read by benchmarks from another thread
   bool fontOk_ = true;
   bool firstFrame_ = true;
+  bool sameLayoutOpaque_ = false;  // opaque pictures in the window's layout (see AddPicture)
   DrawnCache<Tex> pictures_;
   struct OpenFont {
     TTF_Font* font = nullptr;  // null: it could not be opened
