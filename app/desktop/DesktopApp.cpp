@@ -43,15 +43,13 @@ tav::sdl::RenderAssets GameRenderAssets() {
   // The painter is part of the program, so a picture kept by this very build is the one it paints.
   auto store = std::make_shared<tav::sdl::PictureStore>(tav::sdl::PictureStore::DefaultFolder(),
                                                         tav::sdl::PictureStore::ProgramBuild());
-  a.kept = [store](std::string_view name, int w, int h, std::vector<uint8_t>& rgba) {
-    return store->Load(name, w, h, rgba);
+  a.kept = [store](std::string_view name, int w, int h, tav::sdl::KeptPixels& out) {
+    return store->Load(name, w, h, out);
   };
-  a.keep = [store](std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
-    store->Save(name, w, h, rgba);
+  a.keep = [store](std::string_view name, int w, int h, const uint8_t* argb, bool opaque) {
+    store->Save(name, w, h, argb, opaque);
   };
-  a.keptText = [store](std::string_view key, int& w, int& h, std::vector<uint8_t>& argb) {
-    return store->LoadText(key, w, h, argb);
-  };
+  a.keptText = [store](std::string_view key, tav::sdl::KeptPixels& out) { return store->LoadText(key, out); };
   a.keepText = [store](std::string_view key, int w, int h, const uint8_t* argb, size_t pitch) {
     store->SaveText(key, w, h, argb, pitch);
   };

@@ -6,6 +6,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -24,19 +26,22 @@ namespace tav::sdl {
 
 namespace {
 
-constexpr char kMark[4] = {'T', 'V', 'P', '1'};
+constexpr char kMark[4] = {'T', 'V', 'P', '2'};
 
 struct Header {
   char mark[4];
-  uint32_t w, h;
+  uint32_t w, h, opaque;
 };
 
-constexpr char kTextMark[4] = {'T', 'V', 'T', '1'};
+constexpr char kTextMark[4] = {'T', 'V', 'T', '2'};
 
+// Followed by the key, padded to a whole number of words so that the pixels after it are aligned.
 struct TextHeader {
   char mark[4];
   uint32_t w, h, keyBytes;
 };
+
+size_t Padded(size_t n) { return (n + 3) & ~size_t{3}; }
 
 // Picture names are the painter's own words; anything else is not kept (no path is made of it).
 bool PlainName(std::string_view name) {
@@ -96,33 +101,63 @@ std::string PictureStore::PathOf(std::string_view name, int w, int h) const {
   return dir_ + "/" + std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
 
-bool PictureStore::Load(std::string_view name, int w, int h, std::vector<uint8_t>& rgba) {
-  if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name)) return false;
-  const std::string path = PathOf(name, w, h);
+KeptPixels& KeptPixels::operator=(KeptPixels&& o) noexcept {
+  if (this != &o) {
+    Release();
+    map_ = std::exchange(o.map_, nullptr);
+    mapBytes_ = std::exchange(o.mapBytes_, 0);
+    data_ = std::exchange(o.data_, nullptr);
+    w = std::exchange(o.w, 0);
+    h = std::exchange(o.h, 0);
+    opaque = std::exchange(o.opaque, false);
+  }
+  return *this;
+}
+
+void KeptPixels::Release() {
+  if (map_) ::munmap(map_, mapBytes_);
+  map_ = nullptr;
+  mapBytes_ = 0;
+  data_ = nullptr;
+  w = h = 0;
+  opaque = false;
+}
+
+bool PictureStore::Map(const std::string& path, size_t bytes, KeptPixels& out) {
+  out.Release();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const size_t bytes = static_cast<size_t>(w) * h * 4;
-  Header head{};
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == sizeof head + bytes &&
-            ::read(fd, &head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
-            std::memcmp(head.mark, kMark, 4) == 0 && head.w == static_cast<uint32_t>(w) &&
-            head.h == static_cast<uint32_t>(h);
-  if (ok) {
-    rgba.resize(bytes);
-    size_t got = 0;
-    while (got < bytes) {
-      const ssize_t n = ::read(fd, rgba.data() + got, bytes - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    ok = got == bytes;
+  void* at = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && bytes > 0 && static_cast<size_t>(st.st_size) == bytes) {
+    at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
     // Its time of use, for trimming the least recently used first.
-    if (ok) ::futimens(fd, nullptr);
+    if (at != MAP_FAILED) ::futimens(fd, nullptr);
   }
   ::close(fd);
-  if (!ok) rgba.clear();
-  return ok;
+  if (at == MAP_FAILED) return false;
+  out.map_ = at;
+  out.mapBytes_ = bytes;
+  return true;
+}
+
+bool PictureStore::Load(std::string_view name, int w, int h, KeptPixels& out) {
+  out.Release();
+  if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name)) return false;
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  if (bytes > kLargestKept || !Map(PathOf(name, w, h), sizeof(Header) + bytes, out)) return false;
+  Header head{};
+  std::memcpy(&head, out.map_, sizeof head);
+  if (std::memcmp(head.mark, kMark, 4) != 0 || head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) ||
+      head.opaque > 1) {
+    out.Release();
+    return false;
+  }
+  out.data_ = static_cast<const uint8_t*>(out.map_) + sizeof head;
+  out.w = w;
+  out.h = h;
+  out.opaque = head.opaque == 1;
+  return true;
 }
 
 void PictureStore::Prepare() {
@@ -168,14 +203,16 @@ bool PictureStore::WriteFile(const std::string& path, const void* head, size_t h
   return true;
 }
 
-void PictureStore::Save(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba) {
+void PictureStore::Save(std::string_view name, int w, int h, const uint8_t* pixels, bool opaque) {
+  if (dir_.empty() || w <= 0 || h <= 0 || !pixels || !PlainName(name)) return;
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name) || rgba.size() != bytes || bytes > kLargestKept) return;
+  if (bytes > kLargestKept) return;
   Header head{};
   std::memcpy(head.mark, kMark, 4);
   head.w = static_cast<uint32_t>(w);
   head.h = static_cast<uint32_t>(h);
-  WriteFile(PathOf(name, w, h), &head, sizeof head, rgba.data(), bytes, bytes, 1);
+  head.opaque = opaque ? 1 : 0;
+  WriteFile(PathOf(name, w, h), &head, sizeof head, pixels, bytes, bytes, 1);
 }
 
 // A text's file is named by a hash of its key and holds the key itself, so that two keys of one
@@ -188,35 +225,30 @@ std::string PictureStore::TextPath(std::string_view key) const {
   return dir_ + name;
 }
 
-bool PictureStore::LoadText(std::string_view key, int& w, int& h, std::vector<uint8_t>& pixels) {
+bool PictureStore::LoadText(std::string_view key, KeptPixels& out) {
+  out.Release();
   if (dir_.empty() || key.empty()) return false;
-  const int fd = ::open(TextPath(key).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::vector<uint8_t> all;
+  const std::string path = TextPath(key);
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<size_t>(st.st_size) <= kLargestKept + 4096;
-  if (ok) {
-    all.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < all.size()) {
-      const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    ok = got == all.size();
-    if (ok) ::futimens(fd, nullptr);
-  }
-  ::close(fd);
+  if (::stat(path.c_str(), &st) != 0 || st.st_size <= 0 || static_cast<size_t>(st.st_size) > kLargestKept + 4096 ||
+      !Map(path, static_cast<size_t>(st.st_size), out))
+    return false;
   TextHeader head{};
-  ok = ok && all.size() >= sizeof head;
-  if (ok) std::memcpy(&head, all.data(), sizeof head);
-  const size_t bytes = static_cast<size_t>(head.w) * head.h * 4;
+  const auto* base = static_cast<const uint8_t*>(out.map_);
+  bool ok = out.mapBytes_ >= sizeof head;
+  if (ok) std::memcpy(&head, base, sizeof head);
+  const size_t at = sizeof head + Padded(head.keyBytes);
   ok = ok && std::memcmp(head.mark, kTextMark, 4) == 0 && head.w > 0 && head.h > 0 && head.keyBytes == key.size() &&
-       all.size() == sizeof head + key.size() + bytes && std::memcmp(all.data() + sizeof head, key.data(), key.size()) == 0;
-  if (!ok) return false;
-  w = static_cast<int>(head.w);
-  h = static_cast<int>(head.h);
-  pixels.assign(all.begin() + static_cast<std::ptrdiff_t>(sizeof head + key.size()), all.end());
+       head.w <= kLargestKept / 4 && head.h <= kLargestKept / 4 &&
+       out.mapBytes_ == at + static_cast<size_t>(head.w) * head.h * 4 &&
+       std::memcmp(base + sizeof head, key.data(), key.size()) == 0;
+  if (!ok) {
+    out.Release();
+    return false;
+  }
+  out.data_ = base + at;
+  out.w = static_cast<int>(head.w);
+  out.h = static_cast<int>(head.h);
   return true;
 }
 
@@ -225,7 +257,7 @@ void PictureStore::SaveText(std::string_view key, int w, int h, const uint8_t* p
   if (dir_.empty() || key.empty() || key.size() > 4096 - sizeof(TextHeader) || w <= 0 || h <= 0 || !pixels ||
       pitch < row || row * static_cast<size_t>(h) > kLargestKept)
     return;
-  std::vector<uint8_t> head(sizeof(TextHeader) + key.size());
+  std::vector<uint8_t> head(sizeof(TextHeader) + Padded(key.size()), 0);
   TextHeader th{};
   std::memcpy(th.mark, kTextMark, 4);
   th.w = static_cast<uint32_t>(w);

@@ -13,6 +13,32 @@
 
 namespace tav::sdl {
 
+// A kept picture or text as the store gives it back: its pixels read straight from a mapping of
+// its file, which lasts as long as this does (a start copies each into its texture once, where
+// reading it into a buffer first touched every page twice).
+class KeptPixels {
+ public:
+  KeptPixels() = default;
+  ~KeptPixels() { Release(); }
+  KeptPixels(KeptPixels&& o) noexcept { *this = std::move(o); }
+  KeptPixels& operator=(KeptPixels&& o) noexcept;
+  KeptPixels(const KeptPixels&) = delete;
+  KeptPixels& operator=(const KeptPixels&) = delete;
+
+  // Rows of w 32-bit words (4-byte aligned), packed; null when nothing is held.
+  const uint8_t* Data() const { return data_; }
+  size_t Bytes() const { return static_cast<size_t>(w) * h * 4; }
+  int w = 0, h = 0;
+  bool opaque = false;  // as the picture's keeper said
+
+ private:
+  friend class PictureStore;
+  void Release();
+  void* map_ = nullptr;
+  size_t mapBytes_ = 0;
+  const uint8_t* data_ = nullptr;
+};
+
 class PictureStore {
  public:
   static constexpr size_t kFilesKept = 200;
@@ -23,14 +49,15 @@ class PictureStore {
   // keeps nothing.
   PictureStore(std::string folder, std::string build);
 
-  // The straight-alpha RGBA bytes of picture `name` as kept at w x h; false when none is.
-  bool Load(std::string_view name, int w, int h, std::vector<uint8_t>& rgba);
-  // Keeps a picture painted at w x h. Both may be called from several threads at once.
-  void Save(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba);
+  // Picture `name` as kept at w x h (its w * h 32-bit pixels, in whatever layout they were given,
+  // and whether they were said to be opaque); false when none is.
+  bool Load(std::string_view name, int w, int h, KeptPixels& out);
+  // Keeps a picture of w x h 32-bit pixels. Both may be called from several threads at once.
+  void Save(std::string_view name, int w, int h, const uint8_t* pixels, bool opaque);
 
   // Drawn texts, in the renderer's own pixel layout, by a key that names everything they are
   // drawn from (the text, its size and style, the font files and the libraries that shape them).
-  bool LoadText(std::string_view key, int& w, int& h, std::vector<uint8_t>& pixels);
+  bool LoadText(std::string_view key, KeptPixels& out);
   void SaveText(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch);
 
   const std::string& Dir() const { return dir_; }
@@ -42,6 +69,8 @@ class PictureStore {
 
  private:
   std::string PathOf(std::string_view name, int w, int h) const;
+  // Maps the file at path when it is `bytes` long; false when it is not there or another length.
+  static bool Map(const std::string& path, size_t bytes, KeptPixels& out);
   void Prepare();
   bool WriteFile(const std::string& path, const void* head, size_t headBytes, const uint8_t* rows, size_t rowBytes,
                  size_t pitch, int h);

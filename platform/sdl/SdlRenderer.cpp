@@ -131,49 +131,77 @@ bool SdlRenderer::PaintKept(const std::string& name, int w, int h, std::vector<u
   return ok;
 }
 
-SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, int w, int h,
-                                     const std::vector<uint8_t>& rgba, bool soft) {
-  if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;
-  // In the renderer's own 32-bit layout (alpha, red, green, blue), which its blitters take on
-  // their fast paths; and a picture with no see-through pixel is copied without blending.
-  // Whole pixels at a time (red and blue change places), a loop the compiler turns into vector code.
-  const size_t n = static_cast<size_t>(w) * h;
-  std::unique_ptr<uint32_t[]> px(new uint32_t[n]);
+namespace {
+// Straight-alpha RGBA bytes in the renderer's own 32-bit layout (alpha, red, green, blue), which its
+// blitters take on their fast paths; true when no pixel is see-through. Whole pixels at a time (red
+// and blue change places), a loop the compiler turns into vector code.
+bool ToRendererLayout(const std::vector<uint8_t>& rgba, std::vector<uint32_t>& out) {
+  const size_t n = rgba.size() / 4;
+  out.resize(n);
   uint32_t all = ~0u;
   for (size_t i = 0; i < n; ++i) {
     uint32_t v;
     std::memcpy(&v, &rgba[i * 4], 4);
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);  // now A B G R, high to low
     all &= v;
-    px[i] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+    out[i] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
   }
-  const bool opaque = (all >> 24) == 0xff;
+  return (all >> 24) == 0xff;
+}
+}  // namespace
+
+SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, const PicturePixels& px, bool soft) {
+  if (!px.data || px.w <= 0 || px.h <= 0) return nullptr;
   // An opaque picture takes the window's own layout where that is the same bytes without alpha:
   // the software renderer then stretches it straight into the window, where a picture of another
-  // layout is stretched into a window-sized buffer first and converted from there.
-  const uint32_t format = opaque && sameLayoutOpaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+  // layout is stretched into a window-sized buffer first and converted from there. A picture with
+  // no see-through pixel is copied without blending.
+  const uint32_t format = px.opaque && sameLayoutOpaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, px.w, px.h);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
+  SDL_UpdateTexture(t, nullptr, px.data, px.w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  pictures_.Put(key, name, {t, w, h, frames_, soft, opaque}, ReleaseTex);
+  pictures_.Put(key, name, {t, px.w, px.h, frames_, soft, px.opaque}, ReleaseTex);
   return t;
 }
 
+bool SdlRenderer::MakePicture(const std::string& name, int w, int h, bool soft, PicturePixels& px) const {
+  KeptSize(name, w, h);
+  if (!soft && assets_.kept && assets_.kept(name, w, h, px.kept)) {
+    px.data = px.kept.Data();
+    px.w = w;
+    px.h = h;
+    px.opaque = px.kept.opaque;
+    return true;
+  }
+  if (soft) {
+    w = std::max(1, static_cast<int>(std::lround(w * 0.5f)));
+    h = std::max(1, static_cast<int>(std::lround(h * 0.5f)));
+  }
+  std::vector<uint8_t> rgba;
+  if (!PaintKept(name, w, h, rgba) || rgba.size() != static_cast<size_t>(w) * h * 4) return false;
+  px.opaque = ToRendererLayout(rgba, px.own);
+  px.data = reinterpret_cast<const uint8_t*>(px.own.data());
+  px.w = w;
+  px.h = h;
+  if (!soft && assets_.keep) assets_.keep(name, w, h, px.data, px.opaque);
+  return true;
+}
+
 // The pictures a frame will ask for that are not made yet are painted side by side on a few
-// threads before drawing starts (the first frame needs a dozen at once). Only sprites and inputs
-// whose size holds still are painted ahead; a picture that is growing goes the usual way. For the
-// very first frame a window shows they are painted at half the size, a quarter of the work, and
-// the frame after it paints them sharp: the window shows the menu sooner and a moment later at
-// full quality. Frames rendered for reading back (screenshots) are sharp from the first.
+// threads before drawing starts (the first frame needs a dozen at once); those kept from an earlier
+// run are only read, on this thread. Only sprites and inputs whose size holds still are painted
+// ahead; a picture that is growing goes the usual way. For the very first frame a window shows,
+// pictures not kept are painted at half the size, a quarter of the work, and the frame after it
+// paints them sharp: the window shows the menu sooner and a moment later at full quality. Frames
+// rendered for reading back (screenshots) are sharp from the first.
 void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst) {
   if (!assets_.paint) return;
   struct Job {
     std::string key, name;
     int w, h;
-    std::vector<uint8_t> rgba;
+    PicturePixels px;
     bool ok = false;
-    bool soft = false;
   };
   std::vector<Job> jobs;
   auto want = [&](const std::string& name, Vector2 size, const DrawItem& it, const void* who) {
@@ -197,37 +225,41 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   }
   const bool soft = halfSizeFirst && firstFrame_;
   firstFrame_ = false;
-  if (jobs.empty() || (jobs.size() < 2 && !soft)) return;
+  if (jobs.empty()) return;
+  // Kept ones first: a mapping of a file each, no work for another thread.
+  size_t toPaint = 0;
+  for (Job& j : jobs) {
+    int w = j.w, h = j.h;
+    KeptSize(j.name, w, h);
+    if (assets_.kept && assets_.kept(j.name, w, h, j.px.kept)) {
+      j.px.data = j.px.kept.Data();
+      j.px.w = w;
+      j.px.h = h;
+      j.px.opaque = j.px.kept.opaque;
+      j.ok = true;
+    } else {
+      ++toPaint;
+    }
+  }
+  if (toPaint < 2 && !soft) {
+    // One to paint (or none) is made as the frame asks for it.
+    for (const Job& j : jobs)
+      if (j.ok) AddPicture(j.key, j.name, j.px, false);
+    return;
+  }
   // A few threads: more only wait on each other for memory and on a busy machine for a core. This
   // thread makes the frame's texts meanwhile (SDL_ttf and the renderer stay on this thread), then
   // helps with the pictures left.
-  const size_t threads = std::min<size_t>({jobs.size() + 1, std::max(2u, std::thread::hardware_concurrency()), 5});
+  const size_t threads = std::min<size_t>({toPaint + 1, std::max(2u, std::thread::hardware_concurrency()), 5});
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      int w = j.w, h = j.h;
-      KeptSize(j.name, w, h);
-      if (assets_.kept && assets_.kept(j.name, w, h, j.rgba)) {
-        j.w = w;
-        j.h = h;
-        j.ok = true;
-        continue;
-      }
-      j.soft = soft;
-      if (soft) {
-        j.w = std::max(1, static_cast<int>(std::lround(w * 0.5f)));
-        j.h = std::max(1, static_cast<int>(std::lround(h * 0.5f)));
-      } else {
-        j.w = w;
-        j.h = h;
-      }
-      j.ok = PaintKept(j.name, j.w, j.h, j.rgba);
-      if (j.ok && !soft && assets_.keep) assets_.keep(j.name, j.w, j.h, j.rgba);
+      if (!j.ok) j.ok = MakePicture(j.name, j.w, j.h, soft, j.px);
     }
   };
   std::vector<std::thread> pool;
-  for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
+  for (size_t i = 1; toPaint > 0 && i < threads; ++i) pool.emplace_back(work);
   for (const DrawItem& it : list) {
     if (auto* l = dynamic_cast<const TextLabel*>(it.component)) {
       const int align = l->align == TextAlign::Left ? 0 : (l->align == TextAlign::Right ? 2 : 1);
@@ -239,11 +271,11 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   work();
   for (std::thread& t : pool) t.join();
   for (const Job& j : jobs)
-    if (j.ok) AddPicture(j.key, j.name, j.w, j.h, j.rgba, j.soft);
+    if (j.ok) AddPicture(j.key, j.name, j.px, soft && j.px.kept.Data() == nullptr);
   jobs.clear();
 #ifdef __GLIBC__
   // The painting threads leave freed buffers in their own heaps; give those pages back.
-  malloc_trim(0);
+  if (toPaint > 0) malloc_trim(0);
 #endif
 }
 
@@ -256,15 +288,10 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     if (opaque) *opaque = have->opaque;
     return have->tex;
   }
-  std::vector<uint8_t> rgba;
-  int pw = w, ph = h;
-  KeptSize(name, pw, ph);
-  if (!assets_.kept || !assets_.kept(name, pw, ph, rgba)) {
-    if (!PaintKept(name, pw, ph, rgba)) return nullptr;
-    if (assets_.keep) assets_.keep(name, pw, ph, rgba);
-  }
-  SDL_Texture* t = AddPicture(key, name, pw, ph, rgba);
-  if (opaque && t) *opaque = pictures_.Peek(key)->opaque;
+  PicturePixels px;
+  if (!MakePicture(name, w, h, false, px)) return nullptr;
+  SDL_Texture* t = AddPicture(key, name, px, false);
+  if (opaque && t) *opaque = px.opaque;
   return t;
 }
 
@@ -421,16 +448,16 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
   std::string storeKey;
-  std::vector<uint8_t> kept;
+  KeptPixels kept;
   if (assets_.keptText || assets_.keepText) {
     storeKey = TextStamp();
     storeKey += '\x1e';
     storeKey += key;
   }
-  int keptW = 0, keptH = 0;
-  if (assets_.keptText && assets_.keptText(storeKey, keptW, keptH, kept) &&
-      kept.size() == static_cast<size_t>(keptW) * keptH * 4) {
-    s = SDL_CreateRGBSurfaceWithFormatFrom(kept.data(), keptW, keptH, 32, keptW * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (assets_.keptText && assets_.keptText(storeKey, kept) && kept.Data()) {
+    // The surface only borrows the mapped pixels; the texture made from it copies them.
+    s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kept.Data()), kept.w, kept.h, 32, kept.w * 4,
+                                           SDL_PIXELFORMAT_ARGB8888);
     storeKey.clear();  // kept already
   } else if (wrapWidth > 0) {
     // Paragraphs of the interface: shaped in the script of their first letter.

@@ -21,6 +21,7 @@
 #include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/sdl/PictureStore.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -35,14 +36,15 @@ struct RenderAssets {
   // Paints picture `name` at w x h pixels into straight-alpha RGBA bytes; false when unknown.
   // Called from several threads at once when a frame needs several new pictures.
   std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> paint;
-  // Pictures painted before and kept (between runs): `kept` fills in one kept at exactly w x h
+  // Pictures painted before and kept (between runs): `kept` gives one kept at exactly w x h
   // (false: none is), `keep` is handed each picture painted at full quality. Kept pictures are
   // shown sharp from the first frame. None: every picture is painted.
-  std::function<bool(std::string_view name, int w, int h, std::vector<uint8_t>& rgba)> kept;
-  std::function<void(std::string_view name, int w, int h, const std::vector<uint8_t>& rgba)> keep;
+  // Both hold pictures in the renderer's layout (ARGB words) and say whether they are opaque.
+  std::function<bool(std::string_view name, int w, int h, KeptPixels& out)> kept;
+  std::function<void(std::string_view name, int w, int h, const uint8_t* argb, bool opaque)> keep;
   // Texts drawn before and kept, in the renderer's pixel layout (ARGB, rows `pitch` bytes apart),
   // by a key that names all they are drawn from; none: every text is drawn.
-  std::function<bool(std::string_view key, int& w, int& h, std::vector<uint8_t>& argb)> keptText;
+  std::function<bool(std::string_view key, KeptPixels& out)> keptText;
   std::function<void(std::string_view key, int w, int h, const uint8_t* argb, size_t pitch)> keepText;
   // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
   // as they are drawn, take less memory); none: all at full size.
@@ -126,8 +128,17 @@ class SdlRenderer final : private DrawTarget {
     bool opaque = false;  // no see-through pixel: copied without blending
   };
   SDL_Texture* Picture(const std::string& name, int w, int h, const void* who, bool& standIn, bool* opaque = nullptr);
-  SDL_Texture* AddPicture(const std::string& key, const std::string& name, int w, int h,
-                          const std::vector<uint8_t>& rgba, bool soft = false);
+  // A picture's pixels in the renderer's layout: painted here or mapped from where it was kept.
+  struct PicturePixels {
+    const uint8_t* data = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;
+    KeptPixels kept;
+    std::vector<uint32_t> own;
+  };
+  SDL_Texture* AddPicture(const std::string& key, const std::string& name, const PicturePixels& px, bool soft);
+  // Picture `name` drawn at w x h: kept from before, or painted (at half that size when soft).
+  bool MakePicture(const std::string& name, int w, int h, bool soft, PicturePixels& px) const;
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
   void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
   float PaintedFraction(const std::string& name) const;

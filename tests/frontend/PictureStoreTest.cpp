@@ -42,50 +42,62 @@ class PictureStoreTest : public ::testing::Test {
   fs::path root_;
 };
 
+std::vector<uint8_t> Held(const tav::sdl::KeptPixels& k) { return {k.Data(), k.Data() + k.Bytes()}; }
+
 TEST_F(PictureStoreTest, GivesBackWhatItKeptAndNothingElse) {
   PictureStore store((root_ / "pictures").string(), "b1");
   const std::vector<uint8_t> button = Pixels(30, 20, 1);
-  std::vector<uint8_t> got;
+  tav::sdl::KeptPixels got;
   EXPECT_FALSE(store.Load("button", 30, 20, got)) << "nothing is kept yet";
-  store.Save("button", 30, 20, button);
+  store.Save("button", 30, 20, button.data(), true);
   ASSERT_TRUE(store.Load("button", 30, 20, got));
-  EXPECT_EQ(got, button);
+  EXPECT_EQ(Held(got), button);
+  EXPECT_TRUE(got.opaque);
+  store.Save("logo", 30, 20, button.data(), false);
+  tav::sdl::KeptPixels logo;
+  ASSERT_TRUE(store.Load("logo", 30, 20, logo));
+  EXPECT_FALSE(logo.opaque);
+  EXPECT_EQ(Held(got), button) << "one held picture stays as it was while another is read";
   EXPECT_FALSE(store.Load("button", 20, 30, got)) << "another size is another picture";
-  EXPECT_FALSE(store.Load("logo", 30, 20, got));
+  EXPECT_EQ(got.Data(), nullptr) << "a failed read holds nothing";
+  EXPECT_FALSE(store.Load("icon", 30, 20, got));
 
   // A file cut short or of another kind is not taken for the picture.
   const fs::path file = fs::path(store.Dir()) / "button@30x20";
   ASSERT_TRUE(fs::exists(file));
   fs::resize_file(file, fs::file_size(file) - 1);
   EXPECT_FALSE(store.Load("button", 30, 20, got));
-  std::ofstream(file, std::ios::binary) << std::string(12 + 30 * 20 * 4, 'x');
+  std::ofstream(file, std::ios::binary) << std::string(16 + 30 * 20 * 4, 'x');
   EXPECT_FALSE(store.Load("button", 30, 20, got));
 
-  // Only the painter's plain names make file names; a buffer of the wrong size is not kept.
-  store.Save("../escape", 2, 2, Pixels(2, 2, 3));
+  // Only the painter's plain names make file names.
+  const std::vector<uint8_t> small = Pixels(2, 2, 3);
+  store.Save("../escape", 2, 2, small.data(), false);
   EXPECT_FALSE(fs::exists(root_ / "pictures" / "escape@2x2"));
   EXPECT_FALSE(store.Load("../escape", 2, 2, got));
-  store.Save("short", 4, 4, Pixels(2, 2, 3));
-  EXPECT_FALSE(store.Load("short", 4, 4, got));
 
-  // Texts by their whole key, their rows packed however far apart they were given.
+  // Texts by their whole key, their rows packed however far apart they were given, and aligned
+  // for the renderer whatever the key's length.
   std::vector<uint8_t> rows(3 * 40, 0);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 32; ++x) rows[y * 40 + x] = static_cast<uint8_t>(y * 32 + x);
-  store.SaveText("Play|24r", 8, 3, rows.data(), 40);
-  int w = 0, h = 0;
-  ASSERT_TRUE(store.LoadText("Play|24r", w, h, got));
-  EXPECT_EQ(w, 8);
-  EXPECT_EQ(h, 3);
-  ASSERT_EQ(got.size(), 96u);
-  for (int y = 0; y < 3; ++y)
-    EXPECT_TRUE(std::equal(got.begin() + y * 32, got.begin() + y * 32 + 32, rows.begin() + y * 40)) << "row " << y;
-  EXPECT_FALSE(store.LoadText("Play|24b", w, h, got)) << "another key";
+  for (const std::string key : {"Play|24r", "Play|24rx"}) {
+    store.SaveText(key, 8, 3, rows.data(), 40);
+    ASSERT_TRUE(store.LoadText(key, got)) << key;
+    EXPECT_EQ(got.w, 8);
+    EXPECT_EQ(got.h, 3);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(got.Data()) % 4, 0u) << key;
+    const std::vector<uint8_t> text = Held(got);
+    ASSERT_EQ(text.size(), 96u);
+    for (int y = 0; y < 3; ++y)
+      EXPECT_TRUE(std::equal(text.begin() + y * 32, text.begin() + y * 32 + 32, rows.begin() + y * 40)) << "row " << y;
+  }
+  EXPECT_FALSE(store.LoadText("Play|24b", got)) << "another key";
 
   // No folder or no build: nothing is kept.
   PictureStore none("", "b1"), unbuilt((root_ / "pictures").string(), "");
-  none.Save("button", 30, 20, button);
-  unbuilt.Save("button", 30, 20, button);
+  none.Save("button", 30, 20, button.data(), true);
+  unbuilt.Save("button", 30, 20, button.data(), true);
   EXPECT_FALSE(none.Load("button", 30, 20, got));
   EXPECT_FALSE(unbuilt.Load("button", 30, 20, got));
   EXPECT_FALSE(PictureStore::ProgramBuild().empty()) << "the test program has a build id";
@@ -95,22 +107,22 @@ TEST_F(PictureStoreTest, AnotherBuildsPicturesGoAndTheLeastRecentlyUsedFirst) {
   const std::string folder = (root_ / "pictures").string();
   {
     PictureStore old(folder, "old");
-    old.Save("button", 4, 4, Pixels(4, 4, 1));
+    old.Save("button", 4, 4, Pixels(4, 4, 1).data(), false);
   }
   PictureStore store(folder, "new");
-  store.Save("button", 4, 4, Pixels(4, 4, 2));
+  store.Save("button", 4, 4, Pixels(4, 4, 2).data(), false);
   EXPECT_FALSE(fs::exists(root_ / "pictures" / "old")) << "a new build removes what an older one kept";
 
   // Fill the store to its count; the oldest goes when one more comes, unless it was used lately.
   for (size_t i = 0; i + 1 < PictureStore::kFilesKept; ++i)
-    store.Save(std::string(1, 'p').append(std::to_string(i)), 2, 2, Pixels(2, 2, 1));
+    store.Save(std::string(1, 'p').append(std::to_string(i)), 2, 2, Pixels(2, 2, 1).data(), false);
   const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const auto& e : fs::directory_iterator(store.Dir())) fs::last_write_time(e.path(), past);
   fs::last_write_time(fs::path(store.Dir()) / "p0@2x2", past - std::chrono::minutes(2));
   fs::last_write_time(fs::path(store.Dir()) / "p1@2x2", past - std::chrono::minutes(1));
-  std::vector<uint8_t> got;
+  tav::sdl::KeptPixels got;
   ASSERT_TRUE(store.Load("p0", 2, 2, got));  // used now: no longer the oldest
-  store.Save("extra", 2, 2, Pixels(2, 2, 9));
+  store.Save("extra", 2, 2, Pixels(2, 2, 9).data(), false);
   EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(store.Dir()), fs::directory_iterator())),
             PictureStore::kFilesKept);
   EXPECT_TRUE(store.Load("p0", 2, 2, got));
