@@ -1,8 +1,7 @@
-// The scene renderer on SDL2 and SDL_ttf.
+// The scene renderer on SDL2, its texts drawn with SDL_ttf (loaded when first needed).
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <bit>
@@ -23,6 +22,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/sdl/FontFile.h"
+#include "platform/sdl/TextLibrary.h"
 #include "platform/TextLayout.h"
 
 namespace tav::sdl {
@@ -69,7 +69,6 @@ void CopyPlaced(SDL_Renderer* r, SDL_Texture* t, const Placed& p) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(renderer), assets_(std::move(assets)) {
-  if (!TTF_WasInit() && TTF_Init() != 0) fontOk_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   if (SDL_Window* window = SDL_RenderGetWindow(r_)) {
     SDL_RendererInfo info{};
@@ -83,12 +82,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(rende
 SdlRenderer::~SdlRenderer() {
   pictures_.ReleaseAll(ReleaseTex);
   texts_.ReleaseAll(ReleaseTex);
-  for (auto& [k, f] : fonts_)
-    if (f.font) TTF_CloseFont(f.font);
-  for (auto& [k, f] : fallbacks_)
-    if (f.font) TTF_CloseFont(f.font);
-  for (auto& [k, f] : coverage_)
-    if (f) TTF_CloseFont(f);
+  // A font was opened only through the loaded library.
+  if (const TextLibrary* ttf = TtfLoaded() ? Ttf() : nullptr) {
+    for (auto& [k, f] : fonts_)
+      if (f.font) ttf->CloseFont(f.font);
+    for (auto& [k, f] : fallbacks_)
+      if (f.font) ttf->CloseFont(f.font);
+    for (auto& [k, f] : coverage_)
+      if (f) ttf->CloseFont(f);
+  }
   for (auto& [path, m] : mapped_)
     if (m.data) ::munmap(m.data, m.size);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
@@ -295,35 +297,44 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   return t;
 }
 
+void SdlRenderer::FindFaces() {
+  if (facesFound_) return;
+  facesFound_ = true;
+  // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
+  std::vector<FontQuery> queries(2);
+  for (int b = 0; b < 2; ++b) {
+    queries[b].family = assets_.fontFamily;
+    queries[b].bold = b == 1;
+    queries[b].fallbackDir = assets_.fontDir;
+    queries[b].fallbackFile = b == 1 ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  }
+  const std::vector<FontFile> found = FindFontFiles(queries, assets_.fontCacheFile);
+  for (int b = 0; b < 2; ++b) {
+    fontPath_[b] = found[b].path;
+    substitute_[b] = found[b].source == "fontconfig substitute";
+  }
+}
+
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
   px = std::clamp(px, 6, 160);
   const int key = bold ? 1 : 0;
   if (auto it = fonts_.find(key); it != fonts_.end()) return AtSize(it->second, px);
-  std::string& path = fontPath_[bold ? 1 : 0];
-  if (path.empty() && fontOk_) {
-    // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
-    std::vector<FontQuery> queries(2);
-    for (int b = 0; b < 2; ++b) {
-      queries[b].family = assets_.fontFamily;
-      queries[b].bold = b == 1;
-      queries[b].fallbackDir = assets_.fontDir;
-      queries[b].fallbackFile = b == 1 ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    }
-    const std::vector<FontFile> found = FindFontFiles(queries, assets_.fontCacheFile);
-    for (int b = 0; b < 2; ++b) fontPath_[b] = found[b].path;
-    const FontQuery& q = queries[bold ? 1 : 0];
-    const FontFile& mine = found[bold ? 1 : 0];
-    if (path.empty()) {
-      std::fprintf(stderr, "tavolani: no font found for %s (fontconfig, nor in %s)\n", q.family.c_str(),
-                   q.fallbackDir.c_str());
-      fontOk_ = false;
-    } else if (mine.source == "fontconfig substitute") {
-      std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", q.family.c_str(), path.c_str());
-    }
+  FindFaces();
+  const std::string& path = fontPath_[key];
+  const TextLibrary* ttf = fontOk_ ? Ttf() : nullptr;
+  if (!ttf) {
+    fontOk_ = false;
+  } else if (path.empty()) {
+    std::fprintf(stderr, "tavolani: no font found for %s (fontconfig, nor in %s)\n", assets_.fontFamily.c_str(),
+                 assets_.fontDir.c_str());
+    fontOk_ = false;
+  } else if (substitute_[key]) {
+    std::fprintf(stderr, "tavolani: %s is not installed; text is shown in %s\n", assets_.fontFamily.c_str(),
+                 path.c_str());
   }
   TTF_Font* f = fontOk_ ? OpenFontFile(path, px, 0) : nullptr;
   if (!f && fontOk_) {
-    std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
+    std::fprintf(stderr, "tavolani: cannot open font %s: %s\n", path.c_str(), SDL_GetError());
     fontOk_ = false;
   }
   fonts_[key] = {f, px};
@@ -334,6 +345,8 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
 // the file (thousands of system calls for the first menu); from a mapping of the file it reads
 // memory, and only the pages it touches become resident.
 TTF_Font* SdlRenderer::OpenFontFile(const std::string& path, int px, int index) {
+  const TextLibrary* ttf = Ttf();
+  if (!ttf) return nullptr;
   auto it = mapped_.find(path);
   if (it == mapped_.end()) {
     MappedFile m;
@@ -346,13 +359,13 @@ TTF_Font* SdlRenderer::OpenFontFile(const std::string& path, int px, int index) 
     if (fd >= 0) ::close(fd);
     it = mapped_.emplace(path, m).first;
   }
-  if (!it->second.data) return TTF_OpenFontIndex(path.c_str(), px, index);
+  if (!it->second.data) return ttf->OpenFontIndex(path.c_str(), px, index);
   SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
-  return rw ? TTF_OpenFontIndexRW(rw, 1, px, index) : nullptr;
+  return rw ? ttf->OpenFontIndexRW(rw, 1, px, index) : nullptr;
 }
 
 TTF_Font* SdlRenderer::AtSize(OpenFont& f, int px) {
-  if (f.font && f.px != px && TTF_SetFontSize(f.font, px) == 0) f.px = px;
+  if (f.font && f.px != px && Ttf()->SetFontSize(f.font, px) == 0) f.px = px;
   return f.font;
 }
 
@@ -364,7 +377,7 @@ TTF_Font* SdlRenderer::Fallback(size_t face, int px, bool bold) {
   const RenderAssets::FallbackFace& file = assets_.fallbackFonts[face];
   const bool ownBold = bold && !file.bold.empty();
   TTF_Font* f = OpenFontFile(ownBold ? file.bold : file.regular, px, file.index);
-  if (f && bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  if (f && bold && !ownBold) Ttf()->SetFontStyle(f, TTF_STYLE_BOLD);
   fallbacks_[key] = {f, px};
   return f;
 }
@@ -375,21 +388,14 @@ bool SdlRenderer::FallbackHas(size_t face, uint32_t c) {
     const RenderAssets::FallbackFace* file = face < assets_.fallbackFonts.size() ? &assets_.fallbackFonts[face] : nullptr;
     it = coverage_.emplace(face, fontOk_ && file ? OpenFontFile(file->regular, 16, file->index) : nullptr).first;
   }
-  return it->second && TTF_GlyphIsProvided32(it->second, c) != 0;
+  return it->second && Ttf()->GlyphIsProvided32(it->second, c) != 0;
 }
 
 const std::string& SdlRenderer::TextStamp() {
   if (!textStamp_.empty()) return textStamp_;
-  int f[3] = {}, h[3] = {};
-  TTF_GetFreeTypeVersion(&f[0], &f[1], &f[2]);
-  TTF_GetHarfBuzzVersion(&h[0], &h[1], &h[2]);
-  const SDL_version* ttf = TTF_Linked_Version();
-  SDL_version sdl{};
-  SDL_GetVersion(&sdl);
+  FindFaces();
+  std::string stamp = TextLibraryStamp();
   char buf[160];
-  std::snprintf(buf, sizeof buf, "ttf %d.%d.%d ft %d.%d.%d hb %d.%d.%d sdl %d.%d.%d;", ttf->major, ttf->minor, ttf->patch,
-                f[0], f[1], f[2], h[0], h[1], h[2], sdl.major, sdl.minor, sdl.patch);
-  std::string stamp = buf;
   auto file = [&](const std::string& path, int index) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
@@ -416,7 +422,7 @@ std::vector<SdlRenderer::TextPiece> SdlRenderer::LayOutLine(const std::string& t
   if (!primary) return out;
   const int faces = 1 + static_cast<int>(assets_.fallbackFonts.size());
   const auto has = [&](int f, char32_t c) {
-    return f == 0 ? TTF_GlyphIsProvided32(primary, c) != 0 : FallbackHas(static_cast<size_t>(f - 1), c);
+    return f == 0 ? Ttf()->GlyphIsProvided32(primary, c) != 0 : FallbackHas(static_cast<size_t>(f - 1), c);
   };
   for (text::Run& run : text::LayoutLine(text, faces, has)) {
     TTF_Font* f = run.font == 0 ? primary : Fallback(static_cast<size_t>(run.font - 1), px, bold);
@@ -433,33 +439,38 @@ int SdlRenderer::LineWidth(const std::string& text, int px, bool bold) {
 
 namespace {
 // One piece of a line, white on transparent, shaped in its own direction and script.
-SDL_Surface* RenderPiece(TTF_Font* font, const std::string& text, bool rightToLeft, const char* script) {
-  TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(font, script);
-  return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+SDL_Surface* RenderPiece(const TextLibrary& ttf, TTF_Font* font, const std::string& text, bool rightToLeft,
+                         const char* script) {
+  ttf.SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  ttf.SetFontScriptName(font, script);
+  return ttf.RenderUTF8Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
 }
 }  // namespace
 
 SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align) {
   const std::string key = TextKey(text, px, bold, wrapWidth, align);
   if (Tex* have = texts_.Use(key, frames_)) return have;
-  TTF_Font* font = Font(px, bold);
-  if (!font) return nullptr;
-  const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = nullptr;
   std::string storeKey;
-  KeptPixels kept;
   if (assets_.keptText || assets_.keepText) {
     storeKey = TextStamp();
     storeKey += '\x1e';
     storeKey += key;
   }
-  if (assets_.keptText && assets_.keptText(storeKey, kept) && kept.Data()) {
-    // The surface only borrows the mapped pixels; the texture made from it copies them.
-    s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kept.Data()), kept.w, kept.h, 32, kept.w * 4,
-                                           SDL_PIXELFORMAT_ARGB8888);
-    storeKey.clear();  // kept already
-  } else if (wrapWidth > 0) {
+  // One kept from before is copied into its texture from the mapping of its file: no font, no
+  // text library.
+  if (KeptPixels kept; assets_.keptText && assets_.keptText(storeKey, kept) && kept.Data()) {
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.w, kept.h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, kept.Data(), kept.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return &texts_.Put(key, std::string(), Tex{t, kept.w, kept.h, frames_}, ReleaseTex);
+  }
+  TTF_Font* font = Font(px, bold);
+  if (!font) return nullptr;
+  const TextLibrary& ttf = *Ttf();
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = nullptr;
+  if (wrapWidth > 0) {
     // Paragraphs of the interface: shaped in the script of their first letter.
     const char* script = "Zyyy";
     for (char32_t c : text::Decode(text))
@@ -467,26 +478,26 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
         script = sc;
         break;
       }
-    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font, script);
-    TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+    ttf.SetFontDirection(font, TTF_DIRECTION_LTR);
+    ttf.SetFontScriptName(font, script);
+    ttf.SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                              : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
-    s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    s = ttf.RenderUTF8BlendedWrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
   } else {
     const std::vector<TextPiece> pieces = LayOutLine(text, px, bold);
     if (pieces.size() == 1) {
-      s = RenderPiece(pieces[0].font, pieces[0].text, pieces[0].rightToLeft, pieces[0].script);
+      s = RenderPiece(ttf, pieces[0].font, pieces[0].text, pieces[0].rightToLeft, pieces[0].script);
     } else if (!pieces.empty()) {
       // Pieces side by side on a common baseline.
       std::vector<SDL_Surface*> parts;
       int width = 0, ascent = 0, descent = 0;
       for (const TextPiece& p : pieces) {
-        SDL_Surface* part = RenderPiece(p.font, p.text, p.rightToLeft, p.script);
+        SDL_Surface* part = RenderPiece(ttf, p.font, p.text, p.rightToLeft, p.script);
         parts.push_back(part);
         if (!part) continue;
         width += part->w;
-        ascent = std::max(ascent, TTF_FontAscent(p.font));
-        descent = std::max(descent, part->h - TTF_FontAscent(p.font));
+        ascent = std::max(ascent, ttf.FontAscent(p.font));
+        descent = std::max(descent, part->h - ttf.FontAscent(p.font));
       }
       s = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, ascent + descent), 32, SDL_PIXELFORMAT_ARGB8888)
                     : nullptr;
@@ -495,7 +506,7 @@ SdlRenderer::Tex* SdlRenderer::TextTexture(const std::string& text, int px, bool
         if (!parts[i]) continue;
         if (s) {
           SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
-          SDL_Rect at{x, ascent - TTF_FontAscent(pieces[i].font), parts[i]->w, parts[i]->h};
+          SDL_Rect at{x, ascent - ttf.FontAscent(pieces[i].font), parts[i]->w, parts[i]->h};
           SDL_BlitSurface(parts[i], nullptr, s, &at);
         }
         x += parts[i]->w;

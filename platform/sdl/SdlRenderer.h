@@ -1,7 +1,7 @@
 // Draws the scene's draw list with an SDL renderer: sprites (picture, colour, opacity, turn, scale),
-// text labels and inputs in DejaVu through SDL_ttf (a line with characters DejaVu lacks takes them
-// from the first fallback font that has them, and right-to-left writing stands in its own order),
-// particle effects, and a marker on the item that has keyboard focus. The scene's screen is fitted
+// text labels and inputs in DejaVu through SDL_ttf, loaded when a text is first drawn (a line with
+// characters DejaVu lacks takes them from the first fallback font that has them, and right-to-left
+// writing stands in its own order), particle effects, and a marker on the item that has keyboard focus. The scene's screen is fitted
 // into the output as its shapes say (the portrait reference letterboxed, a landscape screen filling
 // the window); pictures and text are made at the pixel size they are shown at, so high-DPI output
 // stays sharp. The bottom board layers are drawn once into a texture and reused while they stay the
@@ -147,6 +147,8 @@ class SdlRenderer final : private DrawTarget {
   bool PaintKept(const std::string& name, int w, int h, std::vector<uint8_t>& rgba) const;
   // The face at the size; valid until the next call for that face at another size.
   TTF_Font* Font(int px, bool bold);
+  // The two faces' files, found once (through fontconfig's answers kept between runs).
+  void FindFaces();
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
@@ -187,6 +189,8 @@ class SdlRenderer final : private DrawTarget {
   std::map<std::string, MappedFile> mapped_;
   std::map<int, OpenFont> fonts_;  // regular (0) and bold (1)
   std::string fontPath_[2];  // regular and bold, found on first use
+  bool substitute_[2] = {};  // fontconfig offered another family's face
+  bool facesFound_ = false;
   std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   DrawnCache<Tex> texts_;

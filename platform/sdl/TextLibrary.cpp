@@ -1,0 +1,110 @@
+// SDL_ttf loaded when first needed; see TextLibrary.h.
+#include "platform/sdl/TextLibrary.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace tav::sdl {
+
+namespace {
+
+constexpr const char* kLibrary = "libSDL2_ttf-2.0.so.0";
+
+template <class F>
+bool Bind(void* lib, const char* name, F& fn) {
+  fn = reinterpret_cast<F>(dlsym(lib, name));
+  return fn != nullptr;
+}
+
+std::once_flag once;
+TextLibrary api;
+bool loaded = false;
+
+void Load() {
+  void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    std::fprintf(stderr, "tavolani: cannot load %s, so no text is drawn: %s\n", kLibrary, dlerror());
+    return;
+  }
+  const bool bound =
+      Bind(lib, "TTF_Init", api.Init) && Bind(lib, "TTF_WasInit", api.WasInit) &&
+      Bind(lib, "TTF_Linked_Version", api.LinkedVersion) &&
+      Bind(lib, "TTF_GetFreeTypeVersion", api.GetFreeTypeVersion) &&
+      Bind(lib, "TTF_GetHarfBuzzVersion", api.GetHarfBuzzVersion) &&
+      Bind(lib, "TTF_OpenFontIndex", api.OpenFontIndex) && Bind(lib, "TTF_OpenFontIndexRW", api.OpenFontIndexRW) &&
+      Bind(lib, "TTF_CloseFont", api.CloseFont) && Bind(lib, "TTF_SetFontSize", api.SetFontSize) &&
+      Bind(lib, "TTF_SetFontStyle", api.SetFontStyle) && Bind(lib, "TTF_GlyphIsProvided32", api.GlyphIsProvided32) &&
+      Bind(lib, "TTF_FontAscent", api.FontAscent) && Bind(lib, "TTF_SetFontDirection", api.SetFontDirection) &&
+      Bind(lib, "TTF_SetFontScriptName", api.SetFontScriptName) &&
+      Bind(lib, "TTF_SetFontWrappedAlign", api.SetFontWrappedAlign) &&
+      Bind(lib, "TTF_RenderUTF8_Blended", api.RenderUTF8Blended) &&
+      Bind(lib, "TTF_RenderUTF8_Blended_Wrapped", api.RenderUTF8BlendedWrapped);
+  if (!bound) {
+    std::fprintf(stderr, "tavolani: %s lacks what the game needs (it wants version 2.20 or later)\n", kLibrary);
+    return;
+  }
+  if (!api.WasInit() && api.Init() != 0) {
+    std::fprintf(stderr, "tavolani: cannot start %s: %s\n", kLibrary, SDL_GetError());
+    return;
+  }
+  loaded = true;
+}
+
+int FolderOfSdl(dl_phdr_info* info, size_t, void* out) {
+  const char* name = info->dlpi_name;
+  const char* slash = name ? std::strrchr(name, '/') : nullptr;
+  if (!slash || std::strncmp(slash + 1, "libSDL2-2.0.so", 14) != 0) return 0;
+  static_cast<std::string*>(out)->assign(name, static_cast<size_t>(slash - name));
+  return 1;
+}
+
+}  // namespace
+
+const TextLibrary* Ttf() {
+  std::call_once(once, Load);
+  return loaded ? &api : nullptr;
+}
+
+bool TtfLoaded() { return loaded; }
+
+std::string TextLibraryStamp() {
+  SDL_version sdl{};
+  SDL_GetVersion(&sdl);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "sdl %d.%d.%d ttf %d.%d.%d;", sdl.major, sdl.minor, sdl.patch, SDL_TTF_MAJOR_VERSION,
+                SDL_TTF_MINOR_VERSION, SDL_TTF_PATCHLEVEL);
+  std::string stamp = buf;
+  std::string folder;
+  const char* searched = std::getenv("LD_LIBRARY_PATH");
+  if (!searched || !*searched) dl_iterate_phdr(FolderOfSdl, &folder);
+  bool found = !folder.empty();
+  for (const char* file : {kLibrary, "libfreetype.so.6", "libharfbuzz.so.0"}) {
+    struct stat st {};
+    if (!found || ::stat((folder + "/" + file).c_str(), &st) != 0) {
+      found = false;
+      break;
+    }
+    std::snprintf(buf, sizeof buf, " %s %lld %lld.%09ld;", file, static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+    stamp += buf;
+  }
+  if (found) return stamp;
+  // Not where SDL is: the versions the library itself reports.
+  const TextLibrary* ttf = Ttf();
+  if (!ttf) return stamp + " none;";
+  int f[3] = {}, h[3] = {};
+  ttf->GetFreeTypeVersion(&f[0], &f[1], &f[2]);
+  ttf->GetHarfBuzzVersion(&h[0], &h[1], &h[2]);
+  const SDL_version* linked = ttf->LinkedVersion();
+  std::snprintf(buf, sizeof buf, "sdl %d.%d.%d ttf %d.%d.%d ft %d.%d.%d hb %d.%d.%d;", sdl.major, sdl.minor, sdl.patch,
+                linked->major, linked->minor, linked->patch, f[0], f[1], f[2], h[0], h[1], h[2]);
+  return buf;
+}
+
+}  // namespace tav::sdl
