@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -80,9 +81,19 @@ std::string TextLibraryStamp() {
   std::snprintf(buf, sizeof buf, "sdl %d.%d.%d ttf %d.%d.%d;", sdl.major, sdl.minor, sdl.patch, SDL_TTF_MAJOR_VERSION,
                 SDL_TTF_MINOR_VERSION, SDL_TTF_PATCHLEVEL);
   std::string stamp = buf;
+  // A library search path that holds another SDL_ttf may load that one.
+  bool elsewhere = false;
+  if (const char* searched = std::getenv("LD_LIBRARY_PATH")) {
+    std::string dirs = searched;
+    for (size_t at = 0; at <= dirs.size() && !elsewhere;) {
+      const size_t end = std::min(dirs.find(':', at), dirs.size());
+      struct stat st {};
+      elsewhere = end > at && ::stat((dirs.substr(at, end - at) + "/" + kLibrary).c_str(), &st) == 0;
+      at = end + 1;
+    }
+  }
   std::string folder;
-  const char* searched = std::getenv("LD_LIBRARY_PATH");
-  if (!searched || !*searched) dl_iterate_phdr(FolderOfSdl, &folder);
+  if (!elsewhere) dl_iterate_phdr(FolderOfSdl, &folder);
   bool found = !folder.empty();
   for (const char* file : {kLibrary, "libfreetype.so.6", "libharfbuzz.so.0"}) {
     struct stat st {};

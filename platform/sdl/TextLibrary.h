@@ -39,7 +39,7 @@ bool TtfLoaded();
 // What the pixels of a drawn text depend on besides the text and its fonts: the versions of SDL,
 // SDL_ttf, FreeType and HarfBuzz. Told from the library files next to the SDL the program runs with
 // (their sizes and times), so the library need not be loaded for it; from the loaded library's own
-// versions where those files are not there or the library search path is changed.
+// versions where those files are not there or the library search path holds another SDL_ttf.
 std::string TextLibraryStamp();
 
 }  // namespace tav::sdl
