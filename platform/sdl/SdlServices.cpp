@@ -16,20 +16,28 @@ extern char** environ;
 
 namespace tav::sdl {
 
-SdlDevice::SdlDevice(std::function<ScreenSize()> screenSize) : WindowedDevice(std::move(screenSize)) {
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
-    haptic_ = SDL_HapticOpen(0);
-    rumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
-  }
-}
+SdlDevice::SdlDevice(std::function<ScreenSize()> screenSize) : WindowedDevice(std::move(screenSize)) {}
 
 SdlDevice::~SdlDevice() {
   if (haptic_) SDL_HapticClose(haptic_);
 }
 
+// Looked for when first asked (the settings panel, or a vibration): looking goes through every
+// input device, a tenth of the time to the first frame when it was done at start.
+bool SdlDevice::Rumbles() const {
+  if (!hapticLooked_) {
+    hapticLooked_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+      haptic_ = SDL_HapticOpen(0);
+      rumble_ = haptic_ && SDL_HapticRumbleSupported(haptic_) == SDL_TRUE && SDL_HapticRumbleInit(haptic_) == 0;
+    }
+  }
+  return rumble_;
+}
+
 void SdlDevice::Vibrate() {
   ++vibrations_;
-  if (rumble_) SDL_HapticRumblePlay(haptic_, 0.6f, 250);
+  if (Rumbles()) SDL_HapticRumblePlay(haptic_, 0.6f, 250);
 }
 
 void SdlDevice::SetKeepAwake(bool on) {

@@ -23,13 +23,15 @@ class SdlDevice : public WindowedDevice {
   explicit SdlDevice(std::function<ScreenSize()> screenSize);
   ~SdlDevice() override;
   void Vibrate() override;
-  bool CanVibrate() const override { return rumble_; }
+  bool CanVibrate() const override { return Rumbles(); }
   void SetKeepAwake(bool on) override;
   bool KeepAwake() const { return keepAwake_; }
 
  private:
-  SDL_Haptic* haptic_ = nullptr;
-  bool rumble_ = false;
+  bool Rumbles() const;
+  mutable bool hapticLooked_ = false;
+  mutable SDL_Haptic* haptic_ = nullptr;
+  mutable bool rumble_ = false;
   bool keepAwake_ = false;
 };
 
