@@ -76,6 +76,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(rende
     bool listed = false;
     for (Uint32 i = 0; takes && i < info.num_texture_formats; ++i) listed = listed || info.texture_formats[i] == SDL_PIXELFORMAT_RGB888;
     sameLayoutOpaque_ = listed && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+    software_ = takes && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
 }
 
@@ -646,11 +647,10 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
   const std::vector<DrawItem> list = scene.DrawList();
   PaintAhead(list, presenting);
 
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
   const SDL_Rect clip{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
                       static_cast<int>(std::lround(box_.screen.x * box_.scale)),
                       static_cast<int>(std::lround(box_.screen.y * box_.scale))};
+  const SDL_Rect whole{0, 0, box_.outW, box_.outH};
 
   // The bottom board layers, drawn once into a texture while they stay the same.
   size_t first = 0;
@@ -693,11 +693,20 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
     staticKey_ = layer.standIn ? std::string() : key;
     frame.standIn = frame.standIn || layer.standIn;
   }
+  // Filling the window first is wasted where an opaque picture covers it all the same (the layer
+  // texture of the board, the menu's background): each fill is a pass over every pixel.
   if (staticLayer_) {
     SDL_RenderCopy(r_, staticLayer_, nullptr, nullptr);
   } else {
-    SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
-    FillOpaque(r_, clip);
+    const bool covered = first < list.size() && CoversOpaque(list[first], clip);
+    if (!covered || !CoversOpaque(list[first], whole)) {
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+      SDL_RenderClear(r_);
+    }
+    if (!covered) {
+      SDL_SetRenderDrawColor(r_, Byte(bd.r), Byte(bd.g), Byte(bd.b), 255);
+      FillOpaque(r_, clip);
+    }
   }
   SDL_RenderSetClipRect(r_, &clip);
   if (!staticLayer_)
@@ -706,6 +715,21 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
   SDL_RenderSetClipRect(r_, nullptr);
   Evict();
   return frame.standIn;
+}
+
+// Only the software renderer's way of placing a copy is known here: it cuts the corner and the
+// size of the rectangle to whole pixels.
+bool SdlRenderer::CoversOpaque(const DrawItem& it, const SDL_Rect& area) {
+  auto* s = dynamic_cast<const Sprite*>(it.component);
+  if (!software_ || !s || s->picture.empty() || Byte(s->color.a * it.opacity) != 255) return false;
+  const Placed p = PlaceFor(it.screen, s->size, box_);
+  if (std::fabs(p.angle) >= 0.01 || p.flip != SDL_FLIP_NONE) return false;
+  const Tex* have = pictures_.Peek(PictureKey(s->picture, std::clamp(static_cast<int>(std::lround(p.w)), 1, 4096),
+                                              std::clamp(static_cast<int>(std::lround(p.h)), 1, 4096)));
+  if (!have || !have->opaque) return false;
+  const int x = static_cast<int>(p.cx - p.w / 2), y = static_cast<int>(p.cy - p.h / 2);
+  const int w = static_cast<int>(p.w), h = static_cast<int>(p.h);
+  return x <= area.x && y <= area.y && x + w >= area.x + area.w && y + h >= area.y + area.h;
 }
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {

@@ -24,6 +24,7 @@
 #include "platform/sdl/PictureStore.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -173,6 +174,9 @@ class SdlRenderer final : private DrawTarget {
   bool fontOk_ = true;
   bool firstFrame_ = true;
   bool sameLayoutOpaque_ = false;  // opaque pictures in the window's layout (see AddPicture)
+  bool software_ = false;          // SDL's software renderer
+  // Whether the item is an opaque picture, ready, that leaves no pixel of the area uncovered.
+  bool CoversOpaque(const DrawItem& it, const SDL_Rect& area);
   DrawnCache<Tex> pictures_;
   struct OpenFont {
     TTF_Font* font = nullptr;  // null: it could not be opened
