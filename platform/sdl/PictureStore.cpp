@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -123,16 +124,23 @@ void KeptPixels::Release() {
   opaque = false;
 }
 
-bool PictureStore::Map(const std::string& path, size_t bytes, KeptPixels& out) {
+bool PictureStore::Map(const std::string& path, size_t bytes, size_t largest, KeptPixels& out) {
   out.Release();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   void* at = MAP_FAILED;
-  if (::fstat(fd, &st) == 0 && bytes > 0 && static_cast<size_t>(st.st_size) == bytes) {
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && (bytes == 0 || static_cast<size_t>(st.st_size) == bytes) &&
+      static_cast<size_t>(st.st_size) <= largest) {
+    bytes = static_cast<size_t>(st.st_size);
     at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
-    // Its time of use, for trimming the least recently used first.
-    if (at != MAP_FAILED) ::futimens(fd, nullptr);
+    // Its time of use, for trimming the least recently used first; to the hour is enough, and
+    // most starts then write nothing.
+    timespec times[2];
+    if (at != MAP_FAILED && ::clock_gettime(CLOCK_REALTIME, &times[1]) == 0 && times[1].tv_sec - st.st_mtim.tv_sec > 3600) {
+      times[0] = times[1];
+      ::futimens(fd, times);
+    }
   }
   ::close(fd);
   if (at == MAP_FAILED) return false;
@@ -145,7 +153,7 @@ bool PictureStore::Load(std::string_view name, int w, int h, KeptPixels& out) {
   out.Release();
   if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name)) return false;
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  if (bytes > kLargestKept || !Map(PathOf(name, w, h), sizeof(Header) + bytes, out)) return false;
+  if (bytes > kLargestKept || !Map(PathOf(name, w, h), sizeof(Header) + bytes, sizeof(Header) + bytes, out)) return false;
   Header head{};
   std::memcpy(&head, out.map_, sizeof head);
   if (std::memcmp(head.mark, kMark, 4) != 0 || head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) ||
@@ -228,11 +236,7 @@ std::string PictureStore::TextPath(std::string_view key) const {
 bool PictureStore::LoadText(std::string_view key, KeptPixels& out) {
   out.Release();
   if (dir_.empty() || key.empty()) return false;
-  const std::string path = TextPath(key);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || st.st_size <= 0 || static_cast<size_t>(st.st_size) > kLargestKept + 4096 ||
-      !Map(path, static_cast<size_t>(st.st_size), out))
-    return false;
+  if (!Map(TextPath(key), 0, kLargestKept + 4096, out)) return false;
   TextHeader head{};
   const auto* base = static_cast<const uint8_t*>(out.map_);
   bool ok = out.mapBytes_ >= sizeof head;

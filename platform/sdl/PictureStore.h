@@ -69,8 +69,9 @@ class PictureStore {
 
  private:
   std::string PathOf(std::string_view name, int w, int h) const;
-  // Maps the file at path when it is `bytes` long; false when it is not there or another length.
-  static bool Map(const std::string& path, size_t bytes, KeptPixels& out);
+  // Maps the file at path when it is `bytes` long (0: any length up to `largest`); false when it is
+  // not there or of another length.
+  static bool Map(const std::string& path, size_t bytes, size_t largest, KeptPixels& out);
   void Prepare();
   bool WriteFile(const std::string& path, const void* head, size_t headBytes, const uint8_t* rows, size_t rowBytes,
                  size_t pitch, int h);

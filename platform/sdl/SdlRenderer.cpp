@@ -95,6 +95,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [path, m] : mapped_)
     if (m.data) ::munmap(m.data, m.size);
   if (staticLayer_) SDL_DestroyTexture(staticLayer_);
+  ReleaseBackdrop();
 }
 
 Letterbox SdlRenderer::ComputeLetterbox(const Scene& scene) const {
@@ -198,7 +199,7 @@ bool SdlRenderer::MakePicture(const std::string& name, int w, int h, bool soft, 
 // pictures not kept are painted at half the size, a quarter of the work, and the frame after it
 // paints them sharp: the window shows the menu sooner and a moment later at full quality. Frames
 // rendered for reading back (screenshots) are sharp from the first.
-void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst) {
+void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst, const DrawItem* drawnDirect) {
   if (!assets_.paint) return;
   struct Job {
     std::string key, name;
@@ -220,6 +221,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
     jobs.push_back({std::move(key), name, w, h, {}, false});
   };
   for (const DrawItem& it : list) {
+    if (&it == drawnDirect) continue;
     if (auto* s = dynamic_cast<const Sprite*>(it.component)) {
       if (!s->picture.empty() && s->color.a * it.opacity > 0.002f) want(s->picture, s->size, it, s);
     } else if (auto* in = dynamic_cast<const TextInput*>(it.component)) {
@@ -645,7 +647,9 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
   box_ = ComputeLetterbox(scene);
   DrawFrame frame{scene, info};
   const std::vector<DrawItem> list = scene.DrawList();
-  PaintAhead(list, presenting);
+  const bool direct = !list.empty() && !IsStaticLayer(list[0]) && DirectBackdrop(list[0]);
+  if (!direct) ReleaseBackdrop();
+  PaintAhead(list, presenting, direct ? &list[0] : nullptr);
 
   const SDL_Rect clip{static_cast<int>(box_.offsetX), static_cast<int>(box_.offsetY),
                       static_cast<int>(std::lround(box_.screen.x * box_.scale)),
@@ -695,7 +699,9 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
   }
   // Filling the window first is wasted where an opaque picture covers it all the same (the layer
   // texture of the board, the menu's background): each fill is a pass over every pixel.
-  if (staticLayer_) {
+  if (direct) {
+    DrawBackdrop();  // the bottom item, not a layer's (first is 0)
+  } else if (staticLayer_) {
     SDL_RenderCopy(r_, staticLayer_, nullptr, nullptr);
   } else {
     const bool covered = first < list.size() && CoversOpaque(list[first], clip);
@@ -711,10 +717,66 @@ bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool pr
   SDL_RenderSetClipRect(r_, &clip);
   if (!staticLayer_)
     for (size_t i = 0; i < first; ++i) DrawSprite(list[i], frame);
-  WalkDrawList(list, first, *this, frame);
+  WalkDrawList(list, direct ? 1 : first, *this, frame);
   SDL_RenderSetClipRect(r_, nullptr);
   Evict();
   return frame.standIn;
+}
+
+// The bottom picture of a menu, opaque and covering the whole window at its own size, is copied
+// into the window from the mapping of the file it was kept in, with no texture: the texture's
+// buffer, cleared and filled, was the largest part of the first frame's work. Only with the
+// software renderer drawing into the window: the copy is made before the frame's queued drawing
+// runs (the queue is empty then), so the rest of the frame lies above it as it would.
+bool SdlRenderer::DirectBackdrop(const DrawItem& it) {
+  auto* s = dynamic_cast<const Sprite*>(it.component);
+  if (!software_ || !assets_.kept || !s || s->picture.empty() || Byte(s->color.a * it.opacity) != 255 ||
+      Byte(s->color.r) != 255 || Byte(s->color.g) != 255 || Byte(s->color.b) != 255 || SDL_GetRenderTarget(r_))
+    return false;
+  const Placed p = PlaceFor(it.screen, s->size, box_);
+  if (std::fabs(p.angle) >= 0.01 || p.flip != SDL_FLIP_NONE) return false;
+  const int w = static_cast<int>(std::lround(p.w)), h = static_cast<int>(std::lround(p.h));
+  int kw = w, kh = h;
+  KeptSize(s->picture, kw, kh);
+  const int x = static_cast<int>(std::lround(p.cx - p.w / 2)), y = static_cast<int>(std::lround(p.cy - p.h / 2));
+  if (kw != w || kh != h || x > 0 || y > 0 || x + w < box_.outW || y + h < box_.outH) return false;
+  const std::string key = PictureKey(s->picture, w, h);
+  if (backdrop_.key != key) {
+    ReleaseBackdrop();
+    KeptPixels px;
+    if (!assets_.kept(s->picture, w, h, px) || !px.opaque) return false;
+    backdrop_.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px.Data()), w, h, 32, w * 4,
+                                                           sameLayoutOpaque_ ? SDL_PIXELFORMAT_RGB888
+                                                                             : SDL_PIXELFORMAT_ARGB8888);
+    if (!backdrop_.surface) return false;
+    SDL_SetSurfaceBlendMode(backdrop_.surface, SDL_BLENDMODE_NONE);
+    backdrop_.pixels = std::move(px);
+    backdrop_.key = key;
+  }
+  backdrop_.x = x;
+  backdrop_.y = y;
+  return true;
+}
+
+void SdlRenderer::DrawBackdrop() {
+  SDL_Window* window = SDL_RenderGetWindow(r_);
+  SDL_Surface* into = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!into || !backdrop_.surface) return;
+  SDL_RenderFlush(r_);  // anything still queued (a frame rendered for reading back) goes first
+  // The renderer sets the surface's clipping for its own drawing; it is left as it was found.
+  SDL_Rect was{};
+  SDL_GetClipRect(into, &was);
+  SDL_SetClipRect(into, nullptr);
+  SDL_Rect at{backdrop_.x, backdrop_.y, backdrop_.surface->w, backdrop_.surface->h};
+  SDL_BlitSurface(backdrop_.surface, nullptr, into, &at);
+  SDL_SetClipRect(into, &was);
+}
+
+void SdlRenderer::ReleaseBackdrop() {
+  if (backdrop_.surface) SDL_FreeSurface(backdrop_.surface);
+  backdrop_.surface = nullptr;
+  backdrop_.pixels = KeptPixels();
+  backdrop_.key.clear();
 }
 
 // Only the software renderer's way of placing a copy is known here: it cuts the corner and the

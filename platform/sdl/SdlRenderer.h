@@ -25,6 +25,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -141,7 +142,18 @@ class SdlRenderer final : private DrawTarget {
   // Picture `name` drawn at w x h: kept from before, or painted (at half that size when soft).
   bool MakePicture(const std::string& name, int w, int h, bool soft, PicturePixels& px) const;
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
-  void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst);
+  void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst, const DrawItem* drawnDirect);
+  // The menus' background copied straight into the window (see DirectBackdrop).
+  struct Backdrop {
+    std::string key;
+    KeptPixels pixels;
+    SDL_Surface* surface = nullptr;  // over the pixels
+    int x = 0, y = 0;
+  };
+  Backdrop backdrop_;
+  bool DirectBackdrop(const DrawItem& it);
+  void DrawBackdrop();
+  void ReleaseBackdrop();
   float PaintedFraction(const std::string& name) const;
   // The size a picture drawn at w x h is painted and kept at, and its painting at that size.
   void KeptSize(const std::string& name, int& w, int& h) const;
