@@ -64,12 +64,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAV_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the program links (SDL2, SDL2_ttf, libpng, zlib, the C++ runtime) are found by
-# dpkg-shlibdeps. Named here: the font, which is data; libcurl, which is loaded on the first request
-# rather than linked (7.85 for the protocol lists it is given); and fontconfig, loaded when the font
-# look-up is not answered from its cache. The fonts for letters DejaVu lacks are recommended: without
-# them such letters show as boxes.
+# The shared libraries the program links (SDL2, the C library) are found by dpkg-shlibdeps; the C++
+# runtime is built in. Named here: the font, which is data; the libraries loaded when first needed
+# rather than linked: SDL_ttf (2.20 for its script and direction calls) when a text is first drawn,
+# libpng when a picture is first written, libcurl on the first request (7.85 for the protocol lists
+# it is given), and fontconfig when the font look-up is not answered from its cache. The fonts for
+# letters DejaVu lacks are recommended: without them such letters show as boxes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0), libfontconfig1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libsdl2-ttf-2.0-0 (>= 2.20), libpng16-16, libcurl4 (>= 7.85.0), libfontconfig1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-freefont-ttf, fonts-wqy-microhei")
 include(CPack)

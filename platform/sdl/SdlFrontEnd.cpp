@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <png.h>
 
 #include <algorithm>
@@ -219,9 +220,33 @@ std::vector<uint8_t> SdlFrontEnd::ReadPixels(int& w, int& h) {
   return px;
 }
 
+namespace {
+// libpng's own writer, loaded for the first picture written (SDL_image would bring seven more
+// shared libraries to every start for this one call, and libpng itself is not needed to play).
+struct PngWriter {
+  decltype(&png_image_write_to_file) writeToFile = nullptr;
+  decltype(&png_image_free) free = nullptr;
+};
+
+const PngWriter* Png() {
+  static const PngWriter* const writer = []() -> const PngWriter* {
+    static PngWriter w;
+    void* lib = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    w.writeToFile = reinterpret_cast<decltype(w.writeToFile)>(dlsym(lib, "png_image_write_to_file"));
+    w.free = reinterpret_cast<decltype(w.free)>(dlsym(lib, "png_image_free"));
+    return w.writeToFile && w.free ? &w : nullptr;
+  }();
+  return writer;
+}
+}  // namespace
+
 bool SdlFrontEnd::SavePng(const std::string& path) {
-  // libpng's own writer (already loaded with the fonts): SDL_image would bring seven more shared
-  // libraries to every start for this one call.
+  const PngWriter* png = Png();
+  if (!png) {
+    SDL_SetError("cannot load libpng16.so.16: %s", dlerror());
+    return false;
+  }
   int w = 0, h = 0;
   std::vector<uint8_t> px = ReadPixels(w, h);
   if (px.empty()) return false;
@@ -231,8 +256,8 @@ bool SdlFrontEnd::SavePng(const std::string& path) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGBA;
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, px.data(), w * 4, nullptr) != 0;
-  png_image_free(&image);
+  const bool ok = png->writeToFile(&image, path.c_str(), 0, px.data(), w * 4, nullptr) != 0;
+  png->free(&image);
   return ok;
 }
 
