@@ -230,13 +230,14 @@ std::string KeyOf(const FontQuery& q) {
 
 constexpr const char* kCacheHeader = "tavolani font cache 1";
 
-// The cache's lines: key, source, path, separated by tabs. Empty when the stamp differs.
-std::vector<std::array<std::string, 3>> ReadCache(const std::string& file, uint64_t stamp) {
+// The cache's lines: key, source, path, separated by tabs. Empty when the stamp differs (or, with
+// no stamp given, whatever the stamp).
+std::vector<std::array<std::string, 3>> ReadCache(const std::string& file, const uint64_t* stamp) {
   std::vector<std::array<std::string, 3>> entries;
   std::ifstream in(file);
   std::string line;
   if (!std::getline(in, line) || line != kCacheHeader) return entries;
-  if (!std::getline(in, line) || line != "stamp " + std::to_string(stamp)) return entries;
+  if (!std::getline(in, line) || (stamp && line != "stamp " + std::to_string(*stamp))) return entries;
   while (std::getline(in, line)) {
     const size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
     if (b == std::string::npos) continue;
@@ -268,7 +269,7 @@ bool Storable(const std::string& s) { return s.find_first_of("\t\n") == std::str
 std::vector<FontFile> FindFontFiles(const std::vector<FontQuery>& queries, const std::string& cacheFile) {
   if (cacheFile.empty()) return AskFontconfig(queries);
   const uint64_t stamp = SetUpStamp(queries);
-  std::vector<std::array<std::string, 3>> entries = ReadCache(cacheFile, stamp);
+  std::vector<std::array<std::string, 3>> entries = ReadCache(cacheFile, &stamp);
   std::vector<FontFile> out(queries.size());
   std::vector<FontQuery> ask;
   std::vector<size_t> askedFor;
@@ -292,6 +293,18 @@ std::vector<FontFile> FindFontFiles(const std::vector<FontQuery>& queries, const
       entries.push_back({key, fresh[k].source, fresh[k].path});
   }
   WriteCache(cacheFile, stamp, entries);
+  return out;
+}
+
+std::vector<FontFile> KeptFontFiles(const std::vector<FontQuery>& queries, const std::string& cacheFile) {
+  std::vector<FontFile> out(queries.size());
+  if (cacheFile.empty()) return out;
+  const std::vector<std::array<std::string, 3>> entries = ReadCache(cacheFile, nullptr);
+  for (size_t i = 0; i < queries.size(); ++i) {
+    const std::string key = KeyOf(queries[i]);
+    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e[0] == key; });
+    if (hit != entries.end() && IsFile((*hit)[2])) out[i] = {(*hit)[2], (*hit)[1], true};
+  }
   return out;
 }
 

@@ -32,6 +32,10 @@ FontFile FindFontFile(const FontQuery& query);
 // With a cache file, answers it holds for an unchanged set-up are used as they are (when their
 // files are still there), and fresh answers are written to it.
 std::vector<FontFile> FindFontFiles(const std::vector<FontQuery>& queries, const std::string& cacheFile = {});
+// The answers the cache file holds, as they stand: not checked against fontconfig's set-up, which
+// takes a look at every file of it (a start draws its first frame with these and checks after).
+// An empty path where the cache holds no answer or the file is gone.
+std::vector<FontFile> KeptFontFiles(const std::vector<FontQuery>& queries, const std::string& cacheFile);
 
 // Where the game keeps the cache: $XDG_CACHE_HOME/tavolani/fonts, else ~/.cache/tavolani/fonts;
 // empty when neither is set.

@@ -133,7 +133,8 @@ bool PictureStore::Map(const std::string& path, size_t bytes, size_t largest, Ke
   if (::fstat(fd, &st) == 0 && st.st_size > 0 && (bytes == 0 || static_cast<size_t>(st.st_size) == bytes) &&
       static_cast<size_t>(st.st_size) <= largest) {
     bytes = static_cast<size_t>(st.st_size);
-    at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    // Every page is read at once (into a texture), so all are mapped in this one call.
+    at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     // Its time of use, for trimming the least recently used first; to the hour is enough, and
     // most starts then write nothing.
     timespec times[2];

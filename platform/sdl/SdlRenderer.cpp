@@ -300,10 +300,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
   return t;
 }
 
-void SdlRenderer::FindFaces() {
-  if (facesFound_) return;
-  facesFound_ = true;
-  // Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two.
+std::vector<FontQuery> SdlRenderer::FaceQueries() const {
   std::vector<FontQuery> queries(2);
   for (int b = 0; b < 2; ++b) {
     queries[b].family = assets_.fontFamily;
@@ -311,11 +308,49 @@ void SdlRenderer::FindFaces() {
     queries[b].fallbackDir = assets_.fontDir;
     queries[b].fallbackFile = b == 1 ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   }
-  const std::vector<FontFile> found = FindFontFiles(queries, assets_.fontCacheFile);
+  return queries;
+}
+
+// Both faces at once: one reading of fontconfig's set-up (or of the cache) for the two. Until the
+// first frame is shown the answers kept from the last run are taken as they are (CheckFaces).
+void SdlRenderer::FindFaces() {
+  if (facesFound_) return;
+  facesFound_ = true;
+  const std::vector<FontQuery> queries = FaceQueries();
+  std::vector<FontFile> found;
+  if (!facesChecked_) {
+    found = KeptFontFiles(queries, assets_.fontCacheFile);
+    if (found[0].path.empty() || found[1].path.empty()) found.clear();
+  }
+  if (found.empty()) {
+    found = FindFontFiles(queries, assets_.fontCacheFile);
+    facesChecked_ = true;
+  }
   for (int b = 0; b < 2; ++b) {
     fontPath_[b] = found[b].path;
     substitute_[b] = found[b].source == "fontconfig substitute";
   }
+}
+
+bool SdlRenderer::CheckFaces() {
+  if (facesChecked_) return false;
+  facesChecked_ = true;
+  if (!facesFound_) return false;
+  const std::vector<FontFile> found = FindFontFiles(FaceQueries(), assets_.fontCacheFile);
+  if (found[0].path == fontPath_[0] && found[1].path == fontPath_[1]) return false;
+  // Fontconfig answers otherwise now: the faces are opened afresh and every text drawn again.
+  if (const TextLibrary* ttf = TtfLoaded() ? Ttf() : nullptr)
+    for (auto& [k, f] : fonts_)
+      if (f.font) ttf->CloseFont(f.font);
+  fonts_.clear();
+  texts_.ReleaseAll(ReleaseTex);
+  textStamp_.clear();
+  fontOk_ = true;
+  for (int b = 0; b < 2; ++b) {
+    fontPath_[b] = found[b].path;
+    substitute_[b] = found[b].source == "fontconfig substitute";
+  }
+  return true;
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
@@ -640,7 +675,10 @@ void SdlRenderer::DrawFocus(const DrawItem& it, Vector2 size, DrawFrame& frame) 
   }
 }
 
-bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) { return RenderFrame(scene, info, false); }
+bool SdlRenderer::Render(const Scene& scene, const FrameInfo& info) {
+  CheckFaces();  // frames read back (screenshots) are drawn with checked answers from the first
+  return RenderFrame(scene, info, false);
+}
 
 bool SdlRenderer::RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting) {
   ++frames_;
@@ -795,8 +833,10 @@ bool SdlRenderer::CoversOpaque(const DrawItem& it, const SDL_Rect& area) {
 }
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
-  const bool more = RenderFrame(scene, info, true);
+  bool more = RenderFrame(scene, info, true);
   SDL_RenderPresent(r_);
+  // The first frame is on the screen: now the font answers it was drawn with are checked.
+  if (CheckFaces()) more = true;
   return more;
 }
 

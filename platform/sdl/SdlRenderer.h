@@ -21,6 +21,7 @@
 #include "platform/Letterbox.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/sdl/FontFile.h"
 #include "platform/sdl/PictureStore.h"
 
 struct SDL_Renderer;
@@ -162,6 +163,10 @@ class SdlRenderer final : private DrawTarget {
   TTF_Font* Font(int px, bool bold);
   // The two faces' files, found once (through fontconfig's answers kept between runs).
   void FindFaces();
+  std::vector<FontQuery> FaceQueries() const;
+  // Checks the kept answers the faces were found with against fontconfig's set-up; true when they
+  // changed, so that the texts are drawn again (once, after the first frame is shown).
+  bool CheckFaces();
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
@@ -207,6 +212,7 @@ class SdlRenderer final : private DrawTarget {
   std::string fontPath_[2];  // regular and bold, found on first use
   bool substitute_[2] = {};  // fontconfig offered another family's face
   bool facesFound_ = false;
+  bool facesChecked_ = false;  // the faces' files were found with fontconfig's set-up checked
   std::map<std::pair<size_t, bool>, OpenFont> fallbacks_;
   std::map<size_t, TTF_Font*> coverage_;  // one size of each fallback face, to ask what it has
   DrawnCache<Tex> texts_;

@@ -109,12 +109,18 @@ TEST_F(FontFileTest, AnswersComeFromTheCacheUntilTheSetUpOrTheFileChanges) {
   std::ofstream(root_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                                       << "<fontconfig><dir>" << (root_ / "other").string() << "</dir><cachedir>"
                                       << (root_ / "cache").string() << "</cachedir></fontconfig>\n";
+  // Taken as it stands, the cache still gives the answer fontconfig no longer would (a start's
+  // first frame uses it and checks afterwards).
+  const auto kept = tav::sdl::KeptFontFiles(both, cache);
+  EXPECT_EQ(kept[0].path, first[0].path);
+  EXPECT_TRUE(kept[0].cached);
   const auto changed = find();
   EXPECT_FALSE(changed[0].cached);
   EXPECT_EQ(changed[0].path, (root_ / "other/DejaVuSans.ttf").string());
   EXPECT_TRUE(find()[0].cached);
   // The remembered file is gone (its folder is none the cache watches): asked again.
   fs::remove(root_ / "other/DejaVuSans.ttf");
+  EXPECT_EQ(tav::sdl::KeptFontFiles(both, cache)[0].path, "") << "a kept answer whose file is gone is none";
   const auto gone = find();
   EXPECT_FALSE(gone[0].cached);
   EXPECT_EQ(gone[0].path, "");
