@@ -154,6 +154,8 @@ void SdlFrontEnd::DrawNow() {
   SyncScreen();
   wantFrame_ = renderer_->Draw(*scene_, Info());
   if (presented) presented(!wantFrame_);
+  // Once a frame is on the screen, the font answers it was drawn with are checked.
+  if (renderer_->CheckFaces()) wantFrame_ = true;
 }
 
 bool SdlFrontEnd::RenderOnly() {

@@ -833,10 +833,8 @@ bool SdlRenderer::CoversOpaque(const DrawItem& it, const SDL_Rect& area) {
 }
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
-  bool more = RenderFrame(scene, info, true);
+  const bool more = RenderFrame(scene, info, true);
   SDL_RenderPresent(r_);
-  // The first frame is on the screen: now the font answers it was drawn with are checked.
-  if (CheckFaces()) more = true;
   return more;
 }
 

@@ -100,6 +100,10 @@ class SdlRenderer final : private DrawTarget {
   std::vector<TextPiece> LayOutLine(const std::string& text, int px, bool bold);
   // Width in pixels of a line as drawn (0 when no font is at hand).
   int LineWidth(const std::string& text, int px, bool bold);
+  // Until this is called, faces are found with the font answers kept from the last run, unchecked
+  // (checking looks at every file of fontconfig's set-up). Checks them; true when they changed, and
+  // the texts are then drawn again. The front end calls it once a frame is on the screen.
+  bool CheckFaces();
 
   // Where the scene's screen lies in the output, for the output's present size.
   Letterbox ComputeLetterbox(const Scene& scene) const;
@@ -164,9 +168,6 @@ class SdlRenderer final : private DrawTarget {
   // The two faces' files, found once (through fontconfig's answers kept between runs).
   void FindFaces();
   std::vector<FontQuery> FaceQueries() const;
-  // Checks the kept answers the faces were found with against fontconfig's set-up; true when they
-  // changed, so that the texts are drawn again (once, after the first frame is shown).
-  bool CheckFaces();
   TTF_Font* Fallback(size_t face, int px, bool bold);  // null when the file is missing
   bool FallbackHas(size_t face, uint32_t c);
   Tex* TextTexture(const std::string& text, int px, bool bold, int wrapWidth, int align);
