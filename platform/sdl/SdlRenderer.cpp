@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -832,8 +833,150 @@ bool SdlRenderer::CoversOpaque(const DrawItem& it, const SDL_Rect& area) {
   return x <= area.x && y <= area.y && x + w >= area.x + area.w && y + h >= area.y + area.h;
 }
 
+namespace {
+// Everything a frame asks the renderer to draw, call by call through the same walk over the draw
+// list, in a string: two frames with the same record show the same pixels (with the same fonts and
+// pictures, which the record's other parts and the store's folder name). Particles move with time:
+// a frame with any is not recorded.
+class FrameRecord final : public DrawTarget {
+ public:
+  FrameRecord(const Letterbox& box, std::string& out) : box_(box), out_(out) {}
+  bool still = true;
+
+  void DrawSprite(const DrawItem& it, DrawFrame&) override {
+    auto* s = static_cast<const Sprite*>(it.component);
+    Put('s');
+    Put(s->picture);
+    Put(s->color);
+    Put(it.opacity);
+    Put(Place(it.screen, s->size, box_));
+  }
+  void DrawText(const std::string& text, const Affine& screen, Vector2 size, float fontSize, bool bold, bool wrap,
+                int align, Color color, float padLeft, bool outline) override {
+    Put('t');
+    Put(text);
+    Put(screen);
+    Put(size);
+    Put(fontSize);
+    Put(static_cast<int>(bold) | static_cast<int>(wrap) << 1 | static_cast<int>(outline) << 2 | align << 3);
+    Put(color);
+    Put(padLeft);
+  }
+  void DrawInput(const DrawItem& it, DrawFrame& frame) override {
+    auto* in = static_cast<const TextInput*>(it.component);
+    Put('i');
+    Put(Place(it.screen, in->size, box_));
+    Put(in->text);
+    Put(in->textColor);
+    Put(in->fontSize);
+    Put(it.opacity);
+    Put(static_cast<int>(in->interactable) | static_cast<int>(frame.scene.FocusedInput() == in) << 1 |
+        static_cast<int>(frame.info.caretOn) << 2);
+    Put(it.screen);
+  }
+  void DrawParticles(const DrawItem&, DrawFrame&) override { still = false; }
+  void DrawFocus(const DrawItem& it, Vector2 size, DrawFrame&) override {
+    Put('f');
+    Put(FocusPlace(it, size, box_));
+  }
+
+ private:
+  template <class T>
+  void Put(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  void Put(const std::string& text) {
+    Put(text.size());
+    out_ += text;
+  }
+  void Put(const Placement& p) {  // field by field: the struct has padding after its flag
+    for (float v : {p.cx, p.cy, p.w, p.h, p.turnDegrees}) Put(v);
+    Put(static_cast<char>(p.mirrored));
+  }
+  const Letterbox& box_;
+  std::string& out_;
+};
+
+uint64_t Fnv(const std::string& s, uint64_t h) {
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+}  // namespace
+
+// The key of the frame the scene would show now, or empty when it moves by itself (particles).
+std::string SdlRenderer::FrameKey(const Scene& scene, const FrameInfo& info) {
+  box_ = ComputeLetterbox(scene);
+  std::string record = TextStamp();
+  record.append(reinterpret_cast<const char*>(&box_), sizeof box_);
+  record.append(reinterpret_cast<const char*>(&assets_.backdrop), sizeof assets_.backdrop);
+  FrameRecord target(box_, record);
+  DrawFrame frame{scene, info};
+  WalkDrawList(scene.DrawList(), 0, target, frame);
+  if (!target.still) return {};
+  // Two hashes of the record name it (the file holds the name itself, so no two names mix up).
+  char key[80];
+  std::snprintf(key, sizeof key, "first frame %016llx%016llx %dx%d",
+                static_cast<unsigned long long>(Fnv(record, 1469598103934665603ull)),
+                static_cast<unsigned long long>(Fnv(record, 0x9e3779b97f4a7c15ull)), box_.outW, box_.outH);
+  return key;
+}
+
+// A start shows the frame a start like it showed before, copied into the window from where it was
+// kept: no picture, text or blending is needed for it (those are made when the scene first
+// changes). Only with the software renderer drawing into the window, for the first frames of a
+// window, until one was shown or kept.
+bool SdlRenderer::ShowKeptFrame(const std::string& key) {
+  KeptPixels kept;
+  SDL_Window* window = SDL_RenderGetWindow(r_);
+  SDL_Surface* into = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!into || !assets_.keptText(key, kept) || kept.w != into->w || kept.h != into->h) return false;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kept.Data()), kept.w, kept.h, 32,
+                                                         kept.w * 4, FrameFormat());
+  if (!from) return false;
+  SDL_RenderFlush(r_);
+  SDL_Rect was{};
+  SDL_GetClipRect(into, &was);
+  SDL_SetClipRect(into, nullptr);
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  const bool ok = SDL_BlitSurface(from, nullptr, into, nullptr) == 0;
+  SDL_SetClipRect(into, &was);
+  SDL_FreeSurface(from);
+  return ok;
+}
+
+void SdlRenderer::KeepFrame(const std::string& key) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(r_, nullptr, FrameFormat(), px.data(), w * 4) == 0)
+    assets_.keepText(key, w, h, px.data(), static_cast<size_t>(w) * 4);
+}
+
+uint32_t SdlRenderer::FrameFormat() const {
+  return sameLayoutOpaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
+  std::string key;
+  if (frameToKeep_ && software_ && assets_.keptText && assets_.keepText && !SDL_GetRenderTarget(r_)) {
+    key = FrameKey(scene, info);
+    if (!key.empty() && ShowKeptFrame(key)) {
+      frameToKeep_ = false;
+      firstFrame_ = false;  // what follows is drawn sharp
+      ++frames_;
+      SDL_RenderPresent(r_);
+      return false;
+    }
+  }
   const bool more = RenderFrame(scene, info, true);
+  // The first frame a window shows at full quality is kept for the next start.
+  if (!key.empty() && !more) {
+    KeepFrame(key);
+    frameToKeep_ = false;
+  }
+  if (frames_ > 4) frameToKeep_ = false;  // a start that keeps changing has no first frame to keep
   SDL_RenderPresent(r_);
   return more;
 }

@@ -193,6 +193,12 @@ class SdlRenderer final : private DrawTarget {
   bool firstFrame_ = true;
   bool sameLayoutOpaque_ = false;  // opaque pictures in the window's layout (see AddPicture)
   bool software_ = false;          // SDL's software renderer
+  // The first frame, kept for the next start and shown from where it was kept (see ShowKeptFrame).
+  bool frameToKeep_ = true;
+  std::string FrameKey(const Scene& scene, const FrameInfo& info);
+  bool ShowKeptFrame(const std::string& key);
+  void KeepFrame(const std::string& key);
+  uint32_t FrameFormat() const;  // of kept frames: the window's own
   // Whether the item is an opaque picture, ready, that leaves no pixel of the area uncovered.
   bool CoversOpaque(const DrawItem& it, const SDL_Rect& area);
   DrawnCache<Tex> pictures_;
