@@ -1,7 +1,7 @@
 // Painted pictures and drawn texts kept between runs: what is kept comes back byte for byte and
 // nothing else does, other builds' pictures and the least recently used go, and a start that finds
 // the menu's pictures kept shows its first frame sharp, with the pixels a start that painted them
-// showed.
+// showed (the first frame itself kept whole, and taken only for a scene that draws the same).
 #ifdef TAV_HAVE_SDL
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,6 +18,7 @@
 
 #include "app/desktop/DesktopApp.h"
 #include "platform/sdl/PictureStore.h"
+#include "shell/UiManager.h"
 
 namespace fs = std::filesystem;
 using tav::sdl::PictureStore;
@@ -169,13 +170,35 @@ TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstF
   size_t texts = 0;
   for (const auto& e : fs::directory_iterator(kept)) texts += e.path().filename().string().rfind("text-", 0) == 0;
   EXPECT_GE(texts, 5u) << "the menu's texts are kept too";
+  {
+    // The second start found its first frame kept whole: shown with no picture or text made.
+    std::vector<bool> sharp;
+    auto app = start(sharp);
+    ASSERT_TRUE(app->Ok()) << app->Error();
+    app->Front().DrawNow();
+    EXPECT_EQ(sharp, std::vector<bool>{true});
+    EXPECT_FALSE(painted.empty());
+    EXPECT_TRUE(Shown(app->Front().Window()) == painted) << "the kept frame shows as the painted one did";
+    EXPECT_EQ(app->Front().Painter().PicturesKept(), 0u);
+    EXPECT_EQ(app->Front().Painter().TextsKept(), 0u);
+    // The next frame is drawn as any other, from the kept pictures and texts.
+    app->Front().DrawNow();
+    EXPECT_GT(app->Front().Painter().PicturesKept(), 5u);
+    EXPECT_GT(app->Front().Painter().TextsKept(), 5u);
+    EXPECT_TRUE(Shown(app->Front().Window()) == painted) << "the kept pictures show as painted ones did";
+  }
+  // A start that would show another frame (its menu's title gone) draws it.
   std::vector<bool> sharp;
   auto app = start(sharp);
   ASSERT_TRUE(app->Ok()) << app->Error();
+  ASSERT_NE(UiManager::instance, nullptr);
+  tav::Node* title = UiManager::instance->main_Menu->Find("Logo");
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(title->ActiveInHierarchy());
+  title->SetActive(false);
   app->Front().DrawNow();
-  EXPECT_EQ(sharp, std::vector<bool>{true});
-  EXPECT_FALSE(painted.empty());
-  EXPECT_TRUE(Shown(app->Front().Window()) == painted) << "the kept pictures show as painted ones did";
+  EXPECT_GT(app->Front().Painter().PicturesKept(), 0u) << "a changed scene is not taken for the kept frame";
+  EXPECT_FALSE(Shown(app->Front().Window()) == painted);
   app.reset();
   if (was)
     ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
