@@ -138,7 +138,8 @@ bool PictureStore::Map(const std::string& path, size_t bytes, size_t largest, Ke
     // Its time of use, for trimming the least recently used first; to the hour is enough, and
     // most starts then write nothing.
     timespec times[2];
-    if (at != MAP_FAILED && ::clock_gettime(CLOCK_REALTIME, &times[1]) == 0 && times[1].tv_sec - st.st_mtim.tv_sec > 3600) {
+    if (at != MAP_FAILED && ::clock_gettime(CLOCK_REALTIME, &times[1]) == 0 &&
+        times[1].tv_sec - st.st_mtim.tv_sec > 3600) {
       times[0] = times[1];
       ::futimens(fd, times);
     }
@@ -154,11 +155,12 @@ bool PictureStore::Load(std::string_view name, int w, int h, KeptPixels& out) {
   out.Release();
   if (dir_.empty() || w <= 0 || h <= 0 || !PlainName(name)) return false;
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  if (bytes > kLargestKept || !Map(PathOf(name, w, h), sizeof(Header) + bytes, sizeof(Header) + bytes, out)) return false;
+  const size_t fileBytes = sizeof(Header) + bytes;
+  if (bytes > kLargestKept || !Map(PathOf(name, w, h), fileBytes, fileBytes, out)) return false;
   Header head{};
   std::memcpy(&head, out.map_, sizeof head);
-  if (std::memcmp(head.mark, kMark, 4) != 0 || head.w != static_cast<uint32_t>(w) || head.h != static_cast<uint32_t>(h) ||
-      head.opaque > 1) {
+  if (std::memcmp(head.mark, kMark, 4) != 0 || head.w != static_cast<uint32_t>(w) ||
+      head.h != static_cast<uint32_t>(h) || head.opaque > 1) {
     out.Release();
     return false;
   }

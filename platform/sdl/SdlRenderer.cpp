@@ -75,7 +75,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RenderAssets assets) : r_(rende
     SDL_RendererInfo info{};
     bool takes = SDL_GetRendererInfo(r_, &info) == 0;
     bool listed = false;
-    for (Uint32 i = 0; takes && i < info.num_texture_formats; ++i) listed = listed || info.texture_formats[i] == SDL_PIXELFORMAT_RGB888;
+    for (Uint32 i = 0; takes && i < info.num_texture_formats; ++i)
+      listed = listed || info.texture_formats[i] == SDL_PIXELFORMAT_RGB888;
     sameLayoutOpaque_ = listed && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
     software_ = takes && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
@@ -124,7 +125,8 @@ bool SdlRenderer::PaintKept(const std::string& name, int w, int h, std::vector<u
   const float k = PaintedFraction(name);
   if (k >= 1 || static_cast<int64_t>(w) * h > kSoftKeptWhole) return assets_.paint(name, w, h, rgba);
   // Painted at its fraction and stretched up once, as the renderer would stretch it each frame.
-  const int pw = std::max(1, static_cast<int>(std::lround(w * k))), ph = std::max(1, static_cast<int>(std::lround(h * k)));
+  const int pw = std::max(1, static_cast<int>(std::lround(w * k)));
+  const int ph = std::max(1, static_cast<int>(std::lround(h * k)));
   std::vector<uint8_t> small;
   if (!assets_.paint(name, pw, ph, small) || small.size() != static_cast<size_t>(pw) * ph * 4) return false;
   rgba.assign(static_cast<size_t>(w) * h * 4, 0);
@@ -155,7 +157,8 @@ bool ToRendererLayout(const std::vector<uint8_t>& rgba, std::vector<uint32_t>& o
 }
 }  // namespace
 
-SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, const PicturePixels& px, bool soft) {
+SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& name, const PicturePixels& px,
+                                     bool soft) {
   if (!px.data || px.w <= 0 || px.h <= 0) return nullptr;
   // An opaque picture takes the window's own layout where that is the same bytes without alpha:
   // the software renderer then stretches it straight into the window, where a picture of another

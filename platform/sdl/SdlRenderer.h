@@ -1,11 +1,12 @@
 // Draws the scene's draw list with an SDL renderer: sprites (picture, colour, opacity, turn, scale),
 // text labels and inputs in DejaVu through SDL_ttf, loaded when a text is first drawn (a line with
 // characters DejaVu lacks takes them from the first fallback font that has them, and right-to-left
-// writing stands in its own order), particle effects, and a marker on the item that has keyboard focus. The scene's screen is fitted
-// into the output as its shapes say (the portrait reference letterboxed, a landscape screen filling
-// the window); pictures and text are made at the pixel size they are shown at, so high-DPI output
-// stays sharp. The bottom board layers are drawn once into a texture and reused while they stay the
-// same.
+// writing stands in its own order), particle effects, and a marker on the item that has keyboard
+// focus. The scene's screen is fitted into the output as its shapes say (the portrait reference
+// letterboxed, a landscape screen filling the window); pictures and text are made at the pixel size
+// they are shown at, so high-DPI output stays sharp. The bottom board layers are drawn once into a
+// texture and reused while they stay the same. Under the software renderer a start's first frame
+// is shown from where an earlier start kept it, when it would draw the same.
 #pragma once
 #include <atomic>
 #include <cstdint>
