@@ -143,6 +143,12 @@ class DrawnCache {
   void ReleaseAll(Release release) {
     for (auto& [key, entry] : entries_) release(entry);
   }
+  // Releases every entry and forgets it: the cache starts afresh.
+  template <typename Release>
+  void Clear(Release release) {
+    ReleaseAll(release);
+    *this = DrawnCache();
+  }
 
  private:
   using Map = std::unordered_map<std::string, Entry>;

@@ -347,7 +347,7 @@ bool SdlRenderer::CheckFaces() {
     for (auto& [k, f] : fonts_)
       if (f.font) ttf->CloseFont(f.font);
   fonts_.clear();
-  texts_.ReleaseAll(ReleaseTex);
+  texts_.Clear(ReleaseTex);
   textStamp_.clear();
   fontOk_ = true;
   for (int b = 0; b < 2; ++b) {

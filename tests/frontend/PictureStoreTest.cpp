@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,61 @@ TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstF
   EXPECT_GT(app->Front().Painter().PicturesKept(), 0u) << "a changed scene is not taken for the kept frame";
   EXPECT_FALSE(Shown(app->Front().Window()) == painted);
   app.reset();
+  if (was)
+    ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
+// The font answers kept from the last run are drawn with as they stand; once the first frame is
+// shown they are checked, and a changed one has every text drawn again with the right face.
+TEST_F(PictureStoreTest, AKeptFontAnswerIsCheckedOnceTheFirstFrameIsShown) {
+  const fs::path other = "/usr/share/fonts/truetype/freefont/FreeSans.ttf";
+  if (!fs::exists(other)) GTEST_SKIP() << other << " is not installed";
+  const char* was = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = was ? was : "";
+  ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
+  DesktopOptions o;
+  o.window.offscreen = o.window.software = o.window.hidden = true;
+  o.audio = false;
+  o.terminalLog = false;
+  o.settingsPath = (root_ / "settings").string();
+  std::vector<uint8_t> right;
+  {
+    DesktopApp app(o);
+    ASSERT_TRUE(app.Ok()) << app.Error();
+    app.Front().DrawNow();
+    app.Front().DrawNow();
+    right = Shown(app.Front().Window());
+  }
+  // The regular face's answer made wrong, as after a change of fontconfig's set-up.
+  const fs::path answers = root_ / "tavolani" / "fonts";
+  std::ifstream in(answers);
+  std::string line, text;
+  std::getline(in, line);
+  text = line + "\nstamp 1\n";
+  std::getline(in, line);
+  std::string regular;
+  while (std::getline(in, line)) {
+    const bool isRegular = line.find("\x1fr\x1f") != std::string::npos;
+    if (isRegular) regular = line.substr(line.rfind('\t') + 1);
+    text += (isRegular ? line.substr(0, line.rfind('\t') + 1) + other.string() : line) + "\n";
+  }
+  in.close();
+  ASSERT_FALSE(regular.empty());
+  ASSERT_NE(regular, other.string());
+  std::ofstream(answers, std::ios::trunc) << text;
+
+  DesktopApp app(o);
+  ASSERT_TRUE(app.Ok()) << app.Error();
+  app.Front().DrawNow();
+  EXPECT_FALSE(Shown(app.Front().Window()) == right) << "the first frame is drawn with the answer as kept";
+  EXPECT_EQ(app.Front().Painter().TextsKept(), 0u) << "checked after it: its texts are dropped";
+  std::ifstream again(answers);
+  const std::string now((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_NE(now.find(regular), std::string::npos) << "the right answer is kept again";
+  app.Front().DrawNow();
+  EXPECT_TRUE(Shown(app.Front().Window()) == right) << "and the next frame shows the right face";
   if (was)
     ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
   else
