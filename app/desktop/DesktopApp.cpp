@@ -50,6 +50,12 @@ tav::sdl::RenderAssets GameRenderAssets() {
     store->Save(name, w, h, argb, opaque);
   };
   a.keptText = [store](std::string_view key, tav::sdl::KeptPixels& out) { return store->LoadText(key, out); };
+  a.keptFrame = [store](std::string_view key, int w, int h, tav::sdl::KeptPixels& out) {
+    return store->LoadFrame(key, w, h, out);
+  };
+  a.keepFrame = [store](std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch) {
+    store->SaveFrame(key, w, h, pixels, pitch);
+  };
   a.keepText = [store](std::string_view key, int w, int h, const uint8_t* argb, size_t pitch) {
     store->SaveText(key, w, h, argb, pitch);
   };

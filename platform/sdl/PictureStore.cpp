@@ -237,9 +237,30 @@ std::string PictureStore::TextPath(std::string_view key) const {
 }
 
 bool PictureStore::LoadText(std::string_view key, KeptPixels& out) {
+  return LoadKeyed(dir_.empty() ? std::string() : TextPath(key), key, out);
+}
+
+void PictureStore::SaveText(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch) {
+  if (!dir_.empty()) SaveKeyed(TextPath(key), key, w, h, pixels, pitch);
+}
+
+std::string PictureStore::FramePath(int w, int h) const {
+  return dir_ + "/first-frame@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+bool PictureStore::LoadFrame(std::string_view key, int w, int h, KeptPixels& out) {
+  if (w <= 0 || h <= 0) return false;
+  return LoadKeyed(dir_.empty() ? std::string() : FramePath(w, h), key, out) && out.w == w && out.h == h;
+}
+
+void PictureStore::SaveFrame(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch) {
+  if (!dir_.empty() && w > 0 && h > 0) SaveKeyed(FramePath(w, h), key, w, h, pixels, pitch);
+}
+
+bool PictureStore::LoadKeyed(const std::string& path, std::string_view key, KeptPixels& out) {
   out.Release();
-  if (dir_.empty() || key.empty()) return false;
-  if (!Map(TextPath(key), 0, kLargestKept + 4096, out)) return false;
+  if (path.empty() || key.empty()) return false;
+  if (!Map(path, 0, kLargestKept + 4096, out)) return false;
   TextHeader head{};
   const auto* base = static_cast<const uint8_t*>(out.map_);
   bool ok = out.mapBytes_ >= sizeof head;
@@ -259,10 +280,11 @@ bool PictureStore::LoadText(std::string_view key, KeptPixels& out) {
   return true;
 }
 
-void PictureStore::SaveText(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch) {
+void PictureStore::SaveKeyed(const std::string& path, std::string_view key, int w, int h, const uint8_t* pixels,
+                             size_t pitch) {
   const size_t row = static_cast<size_t>(w) * 4;
-  if (dir_.empty() || key.empty() || key.size() > 4096 - sizeof(TextHeader) || w <= 0 || h <= 0 || !pixels ||
-      pitch < row || row * static_cast<size_t>(h) > kLargestKept)
+  if (key.empty() || key.size() > 4096 - sizeof(TextHeader) || w <= 0 || h <= 0 || !pixels || pitch < row ||
+      row * static_cast<size_t>(h) > kLargestKept)
     return;
   std::vector<uint8_t> head(sizeof(TextHeader) + Padded(key.size()), 0);
   TextHeader th{};
@@ -272,7 +294,7 @@ void PictureStore::SaveText(std::string_view key, int w, int h, const uint8_t* p
   th.keyBytes = static_cast<uint32_t>(key.size());
   std::memcpy(head.data(), &th, sizeof th);
   std::memcpy(head.data() + sizeof th, key.data(), key.size());
-  WriteFile(TextPath(key), head.data(), head.size(), pixels, row, pitch, h);
+  WriteFile(path, head.data(), head.size(), pixels, row, pitch, h);
 }
 
 void PictureStore::Trim(size_t added) {

@@ -59,6 +59,10 @@ class PictureStore {
   // drawn from (the text, its size and style, the font files and the libraries that shape them).
   bool LoadText(std::string_view key, KeptPixels& out);
   void SaveText(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch);
+  // The first frame a window of w x h pixels showed, by a key that names everything it was drawn
+  // from. One is kept for each window size: a start that shows another frame replaces it.
+  bool LoadFrame(std::string_view key, int w, int h, KeptPixels& out);
+  void SaveFrame(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch);
 
   const std::string& Dir() const { return dir_; }
 
@@ -76,6 +80,10 @@ class PictureStore {
   bool WriteFile(const std::string& path, const void* head, size_t headBytes, const uint8_t* rows, size_t rowBytes,
                  size_t pitch, int h);
   std::string TextPath(std::string_view key) const;
+  std::string FramePath(int w, int h) const;
+  // Files of pixels that hold the key they were kept by (texts, frames).
+  bool LoadKeyed(const std::string& path, std::string_view key, KeptPixels& out);
+  void SaveKeyed(const std::string& path, std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch);
   // Keeps within the limits; the folder is read again only when the files known to it pass them.
   void Trim(size_t added);
 

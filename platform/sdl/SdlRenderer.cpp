@@ -933,7 +933,7 @@ bool SdlRenderer::ShowKeptFrame(const std::string& key) {
   KeptPixels kept;
   SDL_Window* window = SDL_RenderGetWindow(r_);
   SDL_Surface* into = window ? SDL_GetWindowSurface(window) : nullptr;
-  if (!into || !assets_.keptText(key, kept) || kept.w != into->w || kept.h != into->h) return false;
+  if (!into || !assets_.keptFrame(key, into->w, into->h, kept)) return false;
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kept.Data()), kept.w, kept.h, 32,
                                                          kept.w * 4, FrameFormat());
   if (!from) return false;
@@ -954,7 +954,7 @@ void SdlRenderer::KeepFrame(const std::string& key) {
   if (w <= 0 || h <= 0) return;
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   if (SDL_RenderReadPixels(r_, nullptr, FrameFormat(), px.data(), w * 4) == 0)
-    assets_.keepText(key, w, h, px.data(), static_cast<size_t>(w) * 4);
+    assets_.keepFrame(key, w, h, px.data(), static_cast<size_t>(w) * 4);
 }
 
 uint32_t SdlRenderer::FrameFormat() const {
@@ -963,7 +963,7 @@ uint32_t SdlRenderer::FrameFormat() const {
 
 bool SdlRenderer::Draw(const Scene& scene, const FrameInfo& info) {
   std::string key;
-  if (frameToKeep_ && software_ && assets_.keptText && assets_.keepText && !SDL_GetRenderTarget(r_)) {
+  if (frameToKeep_ && software_ && assets_.keptFrame && assets_.keepFrame && !SDL_GetRenderTarget(r_)) {
     key = FrameKey(scene, info);
     if (!key.empty() && ShowKeptFrame(key)) {
       frameToKeep_ = false;

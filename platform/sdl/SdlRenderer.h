@@ -50,6 +50,9 @@ struct RenderAssets {
   // by a key that names all they are drawn from; none: every text is drawn.
   std::function<bool(std::string_view key, KeptPixels& out)> keptText;
   std::function<void(std::string_view key, int w, int h, const uint8_t* argb, size_t pitch)> keepText;
+  // The first frame a window of w x h showed, kept the same way (in the window's own layout).
+  std::function<bool(std::string_view key, int w, int h, KeptPixels& out)> keptFrame;
+  std::function<void(std::string_view key, int w, int h, const uint8_t* pixels, size_t pitch)> keepFrame;
   // The fraction of its drawn size at which a picture is painted and kept (soft pictures, stretched
   // as they are drawn, take less memory); none: all at full size.
   std::function<float(std::string_view name)> resolution;

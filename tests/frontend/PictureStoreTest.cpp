@@ -201,6 +201,10 @@ TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstF
   EXPECT_GT(app->Front().Painter().PicturesKept(), 0u) << "a changed scene is not taken for the kept frame";
   EXPECT_FALSE(Shown(app->Front().Window()) == painted);
   app.reset();
+  // One frame is kept for each window size: the other scene's frame took the place of the first.
+  size_t frames = 0;
+  for (const auto& e : fs::directory_iterator(kept)) frames += e.path().filename().string().rfind("first-frame@", 0) == 0;
+  EXPECT_EQ(frames, 1u);
   if (was)
     ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
   else
