@@ -16,6 +16,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/LoadedLibrary.h"
+
 namespace tav::net {
 
 #if TAV_HAVE_CURL
@@ -38,12 +40,6 @@ struct CurlApi {
   CURLMcode (*multiCleanup)(CURLM*) = nullptr;
 };
 
-template <class F>
-bool Bind(void* lib, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(dlsym(lib, name));
-  return fn != nullptr;
-}
-
 // The library, started once; null when it cannot be loaded or started. It stays loaded for the
 // life of the process.
 const CurlApi* Curl() {
@@ -53,14 +49,14 @@ const CurlApi* Curl() {
   std::call_once(once, [] {
     void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;
-    ok = Bind(lib, "curl_global_init", api.globalInit) && Bind(lib, "curl_easy_init", api.easyInit) &&
-         Bind(lib, "curl_easy_setopt", api.setopt) && Bind(lib, "curl_easy_perform", api.perform) &&
-         Bind(lib, "curl_easy_getinfo", api.getinfo) && Bind(lib, "curl_easy_cleanup", api.cleanup) &&
-         Bind(lib, "curl_easy_strerror", api.strerror) && Bind(lib, "curl_multi_init", api.multiInit) &&
-         Bind(lib, "curl_multi_add_handle", api.multiAdd) && Bind(lib, "curl_multi_perform", api.multiPerform) &&
-         Bind(lib, "curl_multi_info_read", api.multiInfoRead) && Bind(lib, "curl_multi_poll", api.multiPoll) &&
-         Bind(lib, "curl_multi_remove_handle", api.multiRemove) &&
-         Bind(lib, "curl_multi_cleanup", api.multiCleanup) && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    ok = BindSymbol(lib, "curl_global_init", api.globalInit) && BindSymbol(lib, "curl_easy_init", api.easyInit) &&
+         BindSymbol(lib, "curl_easy_setopt", api.setopt) && BindSymbol(lib, "curl_easy_perform", api.perform) &&
+         BindSymbol(lib, "curl_easy_getinfo", api.getinfo) && BindSymbol(lib, "curl_easy_cleanup", api.cleanup) &&
+         BindSymbol(lib, "curl_easy_strerror", api.strerror) && BindSymbol(lib, "curl_multi_init", api.multiInit) &&
+         BindSymbol(lib, "curl_multi_add_handle", api.multiAdd) && BindSymbol(lib, "curl_multi_perform", api.multiPerform) &&
+         BindSymbol(lib, "curl_multi_info_read", api.multiInfoRead) && BindSymbol(lib, "curl_multi_poll", api.multiPoll) &&
+         BindSymbol(lib, "curl_multi_remove_handle", api.multiRemove) &&
+         BindSymbol(lib, "curl_multi_cleanup", api.multiCleanup) && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   });
   return ok ? &api : nullptr;
 }

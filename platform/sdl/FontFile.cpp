@@ -19,6 +19,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/LoadedLibrary.h"
+
 namespace tav::sdl {
 namespace {
 
@@ -48,12 +50,6 @@ struct FcApi {
   decltype(&FcStrCmpIgnoreCase) strCmpIgnoreCase;
 };
 
-template <class F>
-bool Bind(void* lib, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(dlsym(lib, name));
-  return fn != nullptr;
-}
-
 const FcApi* Fc() {
   static std::once_flag once;
   static FcApi api;
@@ -61,16 +57,16 @@ const FcApi* Fc() {
   std::call_once(once, [] {
     void* lib = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;
-    ok = Bind(lib, "FcInitLoadConfigAndFonts", api.initLoadConfigAndFonts) &&
-         Bind(lib, "FcConfigCreate", api.configCreate) && Bind(lib, "FcConfigParseAndLoad", api.configParseAndLoad) &&
-         Bind(lib, "FcConfigBuildFonts", api.configBuildFonts) && Bind(lib, "FcConfigDestroy", api.configDestroy) &&
-         Bind(lib, "FcPatternCreate", api.patternCreate) && Bind(lib, "FcPatternAddString", api.patternAddString) &&
-         Bind(lib, "FcPatternAddInteger", api.patternAddInteger) && Bind(lib, "FcPatternAddBool", api.patternAddBool) &&
-         Bind(lib, "FcConfigSubstitute", api.configSubstitute) &&
-         Bind(lib, "FcDefaultSubstitute", api.defaultSubstitute) && Bind(lib, "FcFontMatch", api.fontMatch) &&
-         Bind(lib, "FcPatternDestroy", api.patternDestroy) && Bind(lib, "FcPatternGetString", api.patternGetString) &&
-         Bind(lib, "FcPatternGetInteger", api.patternGetInteger) &&
-         Bind(lib, "FcStrCmpIgnoreCase", api.strCmpIgnoreCase);
+    ok = BindSymbol(lib, "FcInitLoadConfigAndFonts", api.initLoadConfigAndFonts) &&
+         BindSymbol(lib, "FcConfigCreate", api.configCreate) && BindSymbol(lib, "FcConfigParseAndLoad", api.configParseAndLoad) &&
+         BindSymbol(lib, "FcConfigBuildFonts", api.configBuildFonts) && BindSymbol(lib, "FcConfigDestroy", api.configDestroy) &&
+         BindSymbol(lib, "FcPatternCreate", api.patternCreate) && BindSymbol(lib, "FcPatternAddString", api.patternAddString) &&
+         BindSymbol(lib, "FcPatternAddInteger", api.patternAddInteger) && BindSymbol(lib, "FcPatternAddBool", api.patternAddBool) &&
+         BindSymbol(lib, "FcConfigSubstitute", api.configSubstitute) &&
+         BindSymbol(lib, "FcDefaultSubstitute", api.defaultSubstitute) && BindSymbol(lib, "FcFontMatch", api.fontMatch) &&
+         BindSymbol(lib, "FcPatternDestroy", api.patternDestroy) && BindSymbol(lib, "FcPatternGetString", api.patternGetString) &&
+         BindSymbol(lib, "FcPatternGetInteger", api.patternGetInteger) &&
+         BindSymbol(lib, "FcStrCmpIgnoreCase", api.strCmpIgnoreCase);
   });
   return ok ? &api : nullptr;
 }

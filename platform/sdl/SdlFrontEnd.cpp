@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/LoadedLibrary.h"
 #include "platform/Presentation.h"
 
 namespace tav::sdl {
@@ -235,9 +236,9 @@ const PngWriter* Png() {
     static PngWriter w;
     void* lib = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
-    w.writeToFile = reinterpret_cast<decltype(w.writeToFile)>(dlsym(lib, "png_image_write_to_file"));
-    w.free = reinterpret_cast<decltype(w.free)>(dlsym(lib, "png_image_free"));
-    return w.writeToFile && w.free ? &w : nullptr;
+    const bool bound =
+        BindSymbol(lib, "png_image_write_to_file", w.writeToFile) && BindSymbol(lib, "png_image_free", w.free);
+    return bound ? &w : nullptr;
   }();
   return writer;
 }

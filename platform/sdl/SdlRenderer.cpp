@@ -173,15 +173,20 @@ SDL_Texture* SdlRenderer::AddPicture(const std::string& key, const std::string& 
   return t;
 }
 
-bool SdlRenderer::MakePicture(const std::string& name, int w, int h, bool soft, PicturePixels& px) const {
+bool SdlRenderer::TakeKept(const std::string& name, int w, int h, PicturePixels& px) const {
   KeptSize(name, w, h);
-  if (!soft && assets_.kept && assets_.kept(name, w, h, px.kept)) {
-    px.data = px.kept.Data();
-    px.w = w;
-    px.h = h;
-    px.opaque = px.kept.opaque;
-    return true;
-  }
+  if (!assets_.kept || !assets_.kept(name, w, h, px.kept)) return false;
+  px.data = px.kept.Data();
+  px.w = w;
+  px.h = h;
+  px.opaque = px.kept.opaque;
+  return true;
+}
+
+bool SdlRenderer::MakePicture(const std::string& name, int w, int h, bool soft, bool lookKept,
+                              PicturePixels& px) const {
+  if (!soft && lookKept && TakeKept(name, w, h, px)) return true;
+  KeptSize(name, w, h);
   if (soft) {
     w = std::max(1, static_cast<int>(std::lround(w * 0.5f)));
     h = std::max(1, static_cast<int>(std::lround(h * 0.5f)));
@@ -238,17 +243,8 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   // Kept ones first: a mapping of a file each, no work for another thread.
   size_t toPaint = 0;
   for (Job& j : jobs) {
-    int w = j.w, h = j.h;
-    KeptSize(j.name, w, h);
-    if (assets_.kept && assets_.kept(j.name, w, h, j.px.kept)) {
-      j.px.data = j.px.kept.Data();
-      j.px.w = w;
-      j.px.h = h;
-      j.px.opaque = j.px.kept.opaque;
-      j.ok = true;
-    } else {
-      ++toPaint;
-    }
+    j.ok = TakeKept(j.name, j.w, j.h, j.px);
+    if (!j.ok) ++toPaint;
   }
   if (toPaint < 2 && !soft) {
     // One to paint (or none) is made as the frame asks for it.
@@ -264,7 +260,7 @@ void SdlRenderer::PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFir
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       Job& j = jobs[i];
-      if (!j.ok) j.ok = MakePicture(j.name, j.w, j.h, soft, j.px);
+      if (!j.ok) j.ok = MakePicture(j.name, j.w, j.h, soft, /*lookKept=*/false, j.px);
     }
   };
   std::vector<std::thread> pool;
@@ -298,7 +294,7 @@ SDL_Texture* SdlRenderer::Picture(const std::string& name, int w, int h, const v
     return have->tex;
   }
   PicturePixels px;
-  if (!MakePicture(name, w, h, false, px)) return nullptr;
+  if (!MakePicture(name, w, h, false, /*lookKept=*/true, px)) return nullptr;
   SDL_Texture* t = AddPicture(key, name, px, false);
   if (opaque && t) *opaque = px.opaque;
   return t;
@@ -800,19 +796,26 @@ bool SdlRenderer::DirectBackdrop(const DrawItem& it) {
   return true;
 }
 
-void SdlRenderer::DrawBackdrop() {
+SDL_Surface* SdlRenderer::WindowSurface() const {
   SDL_Window* window = SDL_RenderGetWindow(r_);
-  SDL_Surface* into = window ? SDL_GetWindowSurface(window) : nullptr;
-  if (!into || !backdrop_.surface) return;
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlRenderer::CopyIntoWindow(SDL_Surface* from, int x, int y) {
+  SDL_Surface* into = WindowSurface();
+  if (!into || !from) return false;
   SDL_RenderFlush(r_);  // anything still queued (a frame rendered for reading back) goes first
   // The renderer sets the surface's clipping for its own drawing; it is left as it was found.
   SDL_Rect was{};
   SDL_GetClipRect(into, &was);
   SDL_SetClipRect(into, nullptr);
-  SDL_Rect at{backdrop_.x, backdrop_.y, backdrop_.surface->w, backdrop_.surface->h};
-  SDL_BlitSurface(backdrop_.surface, nullptr, into, &at);
+  SDL_Rect at{x, y, from->w, from->h};
+  const bool ok = SDL_BlitSurface(from, nullptr, into, &at) == 0;
   SDL_SetClipRect(into, &was);
+  return ok;
 }
+
+void SdlRenderer::DrawBackdrop() { CopyIntoWindow(backdrop_.surface, backdrop_.x, backdrop_.y); }
 
 void SdlRenderer::ReleaseBackdrop() {
   if (backdrop_.surface) SDL_FreeSurface(backdrop_.surface);
@@ -931,19 +934,13 @@ std::string SdlRenderer::FrameKey(const Scene& scene, const FrameInfo& info) {
 // window, until one was shown or kept.
 bool SdlRenderer::ShowKeptFrame(const std::string& key) {
   KeptPixels kept;
-  SDL_Window* window = SDL_RenderGetWindow(r_);
-  SDL_Surface* into = window ? SDL_GetWindowSurface(window) : nullptr;
+  SDL_Surface* into = WindowSurface();
   if (!into || !assets_.keptFrame(key, into->w, into->h, kept)) return false;
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(kept.Data()), kept.w, kept.h, 32,
                                                          kept.w * 4, FrameFormat());
   if (!from) return false;
-  SDL_RenderFlush(r_);
-  SDL_Rect was{};
-  SDL_GetClipRect(into, &was);
-  SDL_SetClipRect(into, nullptr);
   SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-  const bool ok = SDL_BlitSurface(from, nullptr, into, nullptr) == 0;
-  SDL_SetClipRect(into, &was);
+  const bool ok = CopyIntoWindow(from, 0, 0);
   SDL_FreeSurface(from);
   return ok;
 }

@@ -148,8 +148,11 @@ class SdlRenderer final : private DrawTarget {
     std::vector<uint32_t> own;
   };
   SDL_Texture* AddPicture(const std::string& key, const std::string& name, const PicturePixels& px, bool soft);
-  // Picture `name` drawn at w x h: kept from before, or painted (at half that size when soft).
-  bool MakePicture(const std::string& name, int w, int h, bool soft, PicturePixels& px) const;
+  // Picture `name` drawn at w x h as kept from before; false when it is not.
+  bool TakeKept(const std::string& name, int w, int h, PicturePixels& px) const;
+  // Picture `name` drawn at w x h: kept from before (unless looked for already), or painted (at
+  // half that size when soft).
+  bool MakePicture(const std::string& name, int w, int h, bool soft, bool lookKept, PicturePixels& px) const;
   bool RenderFrame(const Scene& scene, const FrameInfo& info, bool presenting);
   void PaintAhead(const std::vector<DrawItem>& list, bool halfSizeFirst, const DrawItem* drawnDirect);
   // The menus' background copied straight into the window (see DirectBackdrop).
@@ -162,6 +165,9 @@ class SdlRenderer final : private DrawTarget {
   Backdrop backdrop_;
   bool DirectBackdrop(const DrawItem& it);
   void DrawBackdrop();
+  // The surface the software renderer draws into, and a copy onto it ahead of the queued drawing.
+  SDL_Surface* WindowSurface() const;
+  bool CopyIntoWindow(SDL_Surface* from, int x, int y);
   void ReleaseBackdrop();
   float PaintedFraction(const std::string& name) const;
   // The size a picture drawn at w x h is painted and kept at, and its painting at that size.

@@ -5,23 +5,19 @@
 #include <link.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include "platform/LoadedLibrary.h"
 
 namespace tav::sdl {
 
 namespace {
 
 constexpr const char* kLibrary = "libSDL2_ttf-2.0.so.0";
-
-template <class F>
-bool Bind(void* lib, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(dlsym(lib, name));
-  return fn != nullptr;
-}
 
 std::once_flag once;
 TextLibrary api;
@@ -34,18 +30,18 @@ void Load() {
     return;
   }
   const bool bound =
-      Bind(lib, "TTF_Init", api.Init) && Bind(lib, "TTF_WasInit", api.WasInit) &&
-      Bind(lib, "TTF_Linked_Version", api.LinkedVersion) &&
-      Bind(lib, "TTF_GetFreeTypeVersion", api.GetFreeTypeVersion) &&
-      Bind(lib, "TTF_GetHarfBuzzVersion", api.GetHarfBuzzVersion) &&
-      Bind(lib, "TTF_OpenFontIndex", api.OpenFontIndex) && Bind(lib, "TTF_OpenFontIndexRW", api.OpenFontIndexRW) &&
-      Bind(lib, "TTF_CloseFont", api.CloseFont) && Bind(lib, "TTF_SetFontSize", api.SetFontSize) &&
-      Bind(lib, "TTF_SetFontStyle", api.SetFontStyle) && Bind(lib, "TTF_GlyphIsProvided32", api.GlyphIsProvided32) &&
-      Bind(lib, "TTF_FontAscent", api.FontAscent) && Bind(lib, "TTF_SetFontDirection", api.SetFontDirection) &&
-      Bind(lib, "TTF_SetFontScriptName", api.SetFontScriptName) &&
-      Bind(lib, "TTF_SetFontWrappedAlign", api.SetFontWrappedAlign) &&
-      Bind(lib, "TTF_RenderUTF8_Blended", api.RenderUTF8Blended) &&
-      Bind(lib, "TTF_RenderUTF8_Blended_Wrapped", api.RenderUTF8BlendedWrapped);
+      BindSymbol(lib, "TTF_Init", api.Init) && BindSymbol(lib, "TTF_WasInit", api.WasInit) &&
+      BindSymbol(lib, "TTF_Linked_Version", api.LinkedVersion) &&
+      BindSymbol(lib, "TTF_GetFreeTypeVersion", api.GetFreeTypeVersion) &&
+      BindSymbol(lib, "TTF_GetHarfBuzzVersion", api.GetHarfBuzzVersion) &&
+      BindSymbol(lib, "TTF_OpenFontIndex", api.OpenFontIndex) && BindSymbol(lib, "TTF_OpenFontIndexRW", api.OpenFontIndexRW) &&
+      BindSymbol(lib, "TTF_CloseFont", api.CloseFont) && BindSymbol(lib, "TTF_SetFontSize", api.SetFontSize) &&
+      BindSymbol(lib, "TTF_SetFontStyle", api.SetFontStyle) && BindSymbol(lib, "TTF_GlyphIsProvided32", api.GlyphIsProvided32) &&
+      BindSymbol(lib, "TTF_FontAscent", api.FontAscent) && BindSymbol(lib, "TTF_SetFontDirection", api.SetFontDirection) &&
+      BindSymbol(lib, "TTF_SetFontScriptName", api.SetFontScriptName) &&
+      BindSymbol(lib, "TTF_SetFontWrappedAlign", api.SetFontWrappedAlign) &&
+      BindSymbol(lib, "TTF_RenderUTF8_Blended", api.RenderUTF8Blended) &&
+      BindSymbol(lib, "TTF_RenderUTF8_Blended_Wrapped", api.RenderUTF8BlendedWrapped);
   if (!bound) {
     std::fprintf(stderr, "tavolani: %s lacks what the game needs (it wants version 2.20 or later)\n", kLibrary);
     return;

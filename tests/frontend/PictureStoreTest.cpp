@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,31 @@ class PictureStoreTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    if (cacheSet_) {
+      if (cacheWas_)
+        ::setenv("XDG_CACHE_HOME", cacheWas_->c_str(), 1);
+      else
+        ::unsetenv("XDG_CACHE_HOME");
+    }
+    fs::remove_all(root_);
+  }
+
+  // A game started offscreen that keeps its pictures under root_ (the cache folder is put back
+  // when the test ends, however it ends).
+  DesktopOptions StartOptions() {
+    if (!cacheSet_) {
+      if (const char* was = std::getenv("XDG_CACHE_HOME")) cacheWas_ = was;
+      ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
+      cacheSet_ = true;
+    }
+    DesktopOptions o;
+    o.window.offscreen = o.window.software = o.window.hidden = true;
+    o.audio = false;
+    o.terminalLog = false;
+    o.settingsPath = (root_ / "settings").string();
+    return o;
+  }
 
   static std::vector<uint8_t> Pixels(int w, int h, uint8_t seed) {
     std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
@@ -42,6 +67,8 @@ class PictureStoreTest : public ::testing::Test {
   }
 
   fs::path root_;
+  bool cacheSet_ = false;
+  std::optional<std::string> cacheWas_;
 };
 
 std::vector<uint8_t> Held(const tav::sdl::KeptPixels& k) { return {k.Data(), k.Data() + k.Bytes()}; }
@@ -143,14 +170,7 @@ std::vector<uint8_t> Shown(SDL_Window* window) {
 }
 
 TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstFrame) {
-  const char* was = std::getenv("XDG_CACHE_HOME");
-  const std::string saved = was ? was : "";
-  ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
-  DesktopOptions o;
-  o.window.offscreen = o.window.software = o.window.hidden = true;
-  o.audio = false;
-  o.terminalLog = false;
-  o.settingsPath = (root_ / "settings").string();
+  const DesktopOptions o = StartOptions();
   auto start = [&](std::vector<bool>& sharp) {
     auto app = std::make_unique<DesktopApp>(o);
     if (app->Ok()) app->Front().presented = [&sharp](bool s) { sharp.push_back(s); };
@@ -205,10 +225,6 @@ TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstF
   size_t frames = 0;
   for (const auto& e : fs::directory_iterator(kept)) frames += e.path().filename().string().rfind("first-frame@", 0) == 0;
   EXPECT_EQ(frames, 1u);
-  if (was)
-    ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CACHE_HOME");
 }
 
 // The font answers kept from the last run are drawn with as they stand; once the first frame is
@@ -216,14 +232,7 @@ TEST_F(PictureStoreTest, AStartWithTheMenusPicturesKeptShowsItSharpFromTheFirstF
 TEST_F(PictureStoreTest, AKeptFontAnswerIsCheckedOnceTheFirstFrameIsShown) {
   const fs::path other = "/usr/share/fonts/truetype/freefont/FreeSans.ttf";
   if (!fs::exists(other)) GTEST_SKIP() << other << " is not installed";
-  const char* was = std::getenv("XDG_CACHE_HOME");
-  const std::string saved = was ? was : "";
-  ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
-  DesktopOptions o;
-  o.window.offscreen = o.window.software = o.window.hidden = true;
-  o.audio = false;
-  o.terminalLog = false;
-  o.settingsPath = (root_ / "settings").string();
+  const DesktopOptions o = StartOptions();
   std::vector<uint8_t> right;
   {
     DesktopApp app(o);
@@ -260,10 +269,6 @@ TEST_F(PictureStoreTest, AKeptFontAnswerIsCheckedOnceTheFirstFrameIsShown) {
   EXPECT_NE(now.find(regular), std::string::npos) << "the right answer is kept again";
   app.Front().DrawNow();
   EXPECT_TRUE(Shown(app.Front().Window()) == right) << "and the next frame shows the right face";
-  if (was)
-    ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace
